@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, with apt-get and without prompts, everything the build, the demo
+# and the tests need on a fresh Debian 12 machine. Quiet and quick when all
+# of it is already there.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build pkg-config g++ git
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+  googletest
+  libcpp-httplib-dev libsqlite3-dev libtag1-dev libssl-dev
+  wine wine32:i386 wine64 fonts-wine
+  xvfb x11-utils imagemagick
+  espeak-ng lame zip
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install-packages: missing ${missing[*]}; run as root to install them" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# CTest's emulator for Windows test executables: runs one under Wine in the
+# test run's own prefix and display (see test-env.sh). Wine's helper
+# processes inherit the output pipe and would keep CTest waiting, so Wine
+# writes to a file that is printed afterwards.
+set -u
+state=${TUNEVOLT_TEST_STATE:-}
+if [ -n "$state" ] && [ -f "$state/env" ]; then
+  # shellcheck source=/dev/null
+  . "$state/env"
+fi
+: "${WINEPREFIX:?WINEPREFIX is not set: run the Windows tests through ctest (the env_up fixture)}"
+export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+export DISPLAY TUNEVOLT_SERVICE_PORT TUNEVOLT_SERVICE_HOST TUNEVOLT_HOME_HOST 2>/dev/null
+
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+wine "$@" </dev/null >"$out" 2>&1
+rc=$?
+cat "$out"
+exit $rc

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Makes (once) a 32-bit Wine prefix of the project's own and applies the
+# settings the program and its tests rely on. Never touches ~/.wine.
+#   wine-prefix.sh PREFIX [PROXY_PORT]
+# With PROXY_PORT the prefix's system Internet settings send every request
+# through the stand-in service listening on 127.0.0.1:PROXY_PORT.
+set -euo pipefail
+
+prefix=$1
+proxy_port=${2:-}
+
+export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+unset DISPLAY
+
+if [ ! -f "$prefix/system.reg" ]; then
+  mkdir -p "$prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+# Wine does not find its own fonts without this; dialogs then use wrong glyphs.
+fonts="$prefix/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+for f in /usr/share/wine/fonts/*; do
+  [ -e "$fonts/$(basename "$f")" ] || ln -s "$f" "$fonts/"
+done
+
+reg_file=$(mktemp --suffix=.reg)
+trap 'rm -f "$reg_file"' EXIT
+{
+  printf 'REGEDIT4\n\n'
+  # A virtual desktop: message boxes without the 2 s stall, drawn title bars,
+  # and a fixed 1024x768 screen for layout.
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1024x768"\n\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Audio"=""\n\n'
+  if [ -n "$proxy_port" ]; then
+    printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n'
+    printf '"ProxyEnable"=dword:00000001\n"ProxyServer"="127.0.0.1:%s"\n"ProxyOverride"=""\n\n' "$proxy_port"
+  fi
+} > "$reg_file"
+wine regedit /S "$(winepath -w "$reg_file")" >/dev/null 2>&1
+wineserver -w
