@@ -30,8 +30,13 @@ trap 'rm -f "$reg_file"' EXIT
 {
   printf 'REGEDIT4\n\n'
   # A virtual desktop: message boxes without the 2 s stall, drawn title bars,
-  # and a fixed 1024x768 screen for layout.
-  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n'
+  # and a fixed 1024x768 screen for layout. On a user's own display the
+  # window manager does that job and windows are better left to it.
+  if [ "${TUNEVOLT_WINE_DESKTOP:-1}" = 1 ]; then
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"="Default"\n\n'
+  else
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\n"Desktop"=-\n\n'
+  fi
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1024x768"\n\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Audio"=""\n\n'
