@@ -1,6 +1,7 @@
 #include "connection_drop.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <netdb.h>

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "options.h"
+#include "routes.h"
+#include "script.h"
+
+// The scripts of the service host and the home-site host. Adding one is
+// adding a line here.
+std::vector<ProxyRoute> make_proxy_routes(const Options& options, const Script& script);
