@@ -1,0 +1,8 @@
+#pragma once
+// The smallest size the user may drag the main window to. The width steps
+// down with the screen so that the window still fits on small displays.
+
+constexpr int kMinTrackHeight = 480;
+
+// 800 on screens 1024 pixels wide or more, 740 from 800 to 1023, 620 below.
+int MinTrackWidthForScreen(int screenWidth);

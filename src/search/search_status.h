@@ -1,0 +1,15 @@
+#pragma once
+// The search page's status line after a search.
+#include <string>
+#include <string_view>
+
+// Newline-terminated lines in a search answer; a trailing piece without a
+// newline is incomplete and does not count.
+int CountAnswerLines(std::string_view answer);
+
+// The count shown is the answer's line count less one; an answer without any
+// newline (empty, or cut off by a failed request) shows 0 rather than -1.
+int ResultCountForStatus(int answerLines);
+
+// "Search for '<query>' Yielded <count> results..."
+std::string SearchStatusText(const std::string& query, int count);

@@ -1,0 +1,165 @@
+#include "win/dialog_window.h"
+
+#include "win/message_pump.h"
+
+namespace win {
+
+namespace {
+
+// Marks a window as one of ours and leads back to its object.
+constexpr char kDialogObjectProperty[] = "Tunevolt.DialogWindow";
+
+// Messages whose dialog-procedure return value is the result itself instead
+// of a handled flag with the result in DWLP_MSGRESULT.
+bool ReturnsResultDirectly(UINT msg) {
+  switch (msg) {
+    case WM_CHARTOITEM:
+    case WM_COMPAREITEM:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_INITDIALOG:
+    case WM_QUERYDRAGICON:
+    case WM_VKEYTOITEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(int templateId) : m_templateId(templateId) {}
+
+DialogWindow::~DialogWindow() {
+  if (m_hwnd) {
+    // Detach first: the derived parts are gone, so the destruction messages
+    // must not reach a handler.
+    HWND hwnd = m_hwnd;
+    Detach();
+    ::DestroyWindow(hwnd);
+  }
+}
+
+bool DialogWindow::Create(HWND parent) {
+  HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId),
+                                 parent, &DialogWindow::DialogProc,
+                                 reinterpret_cast<LPARAM>(this));
+  return hwnd != nullptr;
+}
+
+INT_PTR DialogWindow::DoModal(HWND owner) {
+  m_modalEnded = false;
+  m_modalResult = -1;
+  m_modalOwner = owner;
+  if (owner) EnableWindow(owner, FALSE);
+
+  if (!Create(owner)) {
+    if (owner) EnableWindow(owner, TRUE);
+    m_modalOwner = nullptr;
+    return -1;
+  }
+  // As with the system's modal dialogs, a template without WS_VISIBLE is
+  // still shown.
+  if (m_hwnd && !IsWindowVisible(m_hwnd)) ShowWindow(m_hwnd, SW_SHOWNORMAL);
+
+  while (!m_modalEnded && m_hwnd) {
+    MSG msg;
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      // Leave WM_QUIT for whatever loop runs outside this one.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got == -1) break;
+    RouteMessage(msg);
+  }
+
+  // Re-enable the owner before the window goes, so activation returns to it.
+  if (owner) EnableWindow(owner, TRUE);
+  m_modalOwner = nullptr;
+  DestroyWindow();
+  return m_modalResult;
+}
+
+void DialogWindow::EndModal(INT_PTR result) {
+  m_modalResult = result;
+  m_modalEnded = true;
+  if (m_modalOwner) EnableWindow(m_modalOwner, TRUE);
+  if (m_hwnd) {
+    SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    // Wakes the loop even when no other message is on its way.
+    PostMessageA(m_hwnd, WM_NULL, 0, 0);
+  }
+}
+
+void DialogWindow::DestroyWindow() {
+  if (m_hwnd) ::DestroyWindow(m_hwnd);
+}
+
+DialogWindow* DialogWindow::FromHandle(HWND hwnd) {
+  if (!hwnd) return nullptr;
+  return static_cast<DialogWindow*>(GetPropA(hwnd, kDialogObjectProperty));
+}
+
+bool DialogWindow::PreTranslateMessage(MSG&) { return false; }
+
+BOOL DialogWindow::OnInitDialog() { return TRUE; }
+
+void DialogWindow::OnOK() { EndModal(IDOK); }
+
+void DialogWindow::OnCancel() { EndModal(IDCANCEL); }
+
+MessageResult DialogWindow::HandleMessage(UINT, WPARAM, LPARAM) { return NotHandled(); }
+
+void DialogWindow::Detach() {
+  if (!m_hwnd) return;
+  RemovePropA(m_hwnd, kDialogObjectProperty);
+  m_hwnd = nullptr;
+}
+
+INT_PTR CALLBACK DialogWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<DialogWindow*>(lParam);
+    self->m_hwnd = hwnd;
+    SetPropA(hwnd, kDialogObjectProperty, self);
+    return self->OnInitDialog();
+  }
+  // Messages of window creation arrive before WM_INITDIALOG ties the object
+  // to the window; the system's defaults handle those.
+  DialogWindow* self = FromHandle(hwnd);
+  if (!self) return FALSE;
+  return self->Dispatch(msg, wParam, lParam);
+}
+
+INT_PTR DialogWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = m_hwnd;
+  MessageResult result = HandleMessage(msg, wParam, lParam);
+
+  if (!result.handled && msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDOK) {
+      OnOK();
+      result = Handled();
+    } else if (LOWORD(wParam) == IDCANCEL) {
+      OnCancel();
+      result = Handled();
+    }
+  }
+
+  if (msg == WM_NCDESTROY) {
+    Detach();
+    OnFinalMessage();  // may delete this
+    return FALSE;
+  }
+
+  if (!result.handled) return FALSE;
+  if (ReturnsResultDirectly(msg)) return static_cast<INT_PTR>(result.value);
+  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result.value);
+  return TRUE;
+}
+
+}  // namespace win

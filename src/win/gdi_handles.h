@@ -1,0 +1,25 @@
+#pragma once
+// Owners of GDI objects (pens, brushes, fonts, bitmaps, regions) and icons.
+#include <windows.h>
+
+#include "win/unique_handle.h"
+
+namespace win {
+
+struct GdiObjectTraits {
+  using Handle = HGDIOBJ;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { DeleteObject(h); }
+};
+using GdiObjectOwner = UniqueHandle<GdiObjectTraits>;
+
+// Only for icons the program made or loaded without LR_SHARED; shared icons
+// belong to the system and must not be destroyed.
+struct IconTraits {
+  using Handle = HICON;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { DestroyIcon(h); }
+};
+using IconOwner = UniqueHandle<IconTraits>;
+
+}  // namespace win
