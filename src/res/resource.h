@@ -28,6 +28,10 @@
 #define IDC_SEARCH_STATUS 1030
 #define IDC_DOWNLOAD_SELECTED 1056
 
+// The download window, the downloads page, and the community dialogs and page.
+#include "resource_downloads.h"
+#include "resource_community.h"
+
 #ifndef IDC_STATIC
 #define IDC_STATIC -1
 #endif

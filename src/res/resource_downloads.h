@@ -1,0 +1,2 @@
+#pragma once
+// Identifiers of the download window and the "Download Folder" page.
