@@ -1,0 +1,82 @@
+#include "driver/app_test.h"
+
+namespace driver {
+
+MainWindow WaitForMainWindow(const AppProcess& app, Duration timeout) {
+  return WaitForValue<MainWindow>(
+      [&]() -> std::optional<MainWindow> {
+        for (HWND window : app.TopLevelWindows()) {
+          if (!IsWindowVisible(window) || ClassNameOf(window) != "#32770") continue;
+          HWND tabs = GetDlgItem(window, ids::kTabs);
+          if (!tabs || ClassNameOf(tabs) != "SysTabControl32") continue;
+          for (HWND page : ChildrenOf(tabs))
+            if (ClassNameOf(page) == "#32770" && GetDlgItem(page, ids::kQuery))
+              return MainWindow{window, tabs, page};
+        }
+        return std::nullopt;
+      },
+      "the main window with its search page", timeout);
+}
+
+void AppTest::SetUp() {
+  service_.Reset();
+  DeleteRegistryTree(HKEY_CURRENT_USER, kSettingsKey);
+  DeleteRegistryTree(HKEY_CURRENT_USER, kInstallKey);
+  PrepareWorld();
+  StartProgram();
+}
+
+void AppTest::StartProgram(std::optional<SIZE> screen) {
+  EndProgram();
+  StartOptions options;
+  if (screen) options.desktop = PrepareVirtualDesktop(screen->cx, screen->cy);
+  app_.emplace(WindowsPathOf(linuxExePath_), options);
+  if (screen) desktop_.emplace(options.desktop);
+  main_ = WaitForMainWindow(*app_);
+}
+
+void AppTest::TearDown() { EndProgram(); }
+
+void AppTest::EndProgram() {
+  if (app_ && app_->Running()) {
+    try {
+      for (const MessageBoxInfo& box : OpenMessageBoxes(app_->Id()))
+        ADD_FAILURE() << "a message box was left open: \"" << box.text << "\" (caption \""
+                      << box.caption << "\")";
+    } catch (const DriverError& error) {
+      ADD_FAILURE() << "while looking for open message boxes: " << error.what();
+    }
+  }
+  app_.reset();
+  desktop_.reset();
+  main_ = {};
+}
+
+HWND AppTest::QueryEdit() const {
+  HWND combo = SearchControl(ids::kQuery);
+  for (HWND child : ChildrenOf(combo))
+    if (ClassNameOf(child) == "Edit") return child;
+  throw DriverError("the query box has no edit field");
+}
+
+void AppTest::TypeQuery(const std::string& query) const { SetText(QueryEdit(), query); }
+
+void AppTest::Search(const std::string& query) const {
+  TypeQuery(query);
+  Click(SearchControl(ids::kSearch));
+}
+
+void AppTest::StartSearch(const std::string& query) const {
+  TypeQuery(query);
+  PostClick(SearchControl(ids::kSearch));
+}
+
+std::string AppTest::StatusLine() const { return TextOf(SearchControl(ids::kSearchStatus)); }
+
+std::string AppTest::SearchUrlPrefix() const {
+  return "http://" + ServiceHost() + kSearchPath + "?";
+}
+
+std::vector<LogEntry> AppTest::SearchRequests() const { return service_.LogFor(SearchUrlPrefix()); }
+
+}  // namespace driver

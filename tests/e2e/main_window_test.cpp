@@ -1,0 +1,127 @@
+// The main window as a whole: its size limits, the layout of its parts
+// after a resize, the keys it ignores and how it closes.
+#include "driver/app_test.h"
+
+#include <commctrl.h>
+
+#include <optional>
+
+namespace {
+
+using namespace driver;
+
+class MainWindowTest : public TunevoltTest {
+ protected:
+  void ResizeMainWindow(int width, int height) const {
+    // Handled on the program's thread before SetWindowPos returns.
+    if (!SetWindowPos(main_.window, nullptr, 0, 0, width, height,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+      throw DriverError("cannot resize the main window");
+  }
+};
+
+TEST_F(MainWindowTest, MinimumSizeIs480HighAndAsWideAsTheScreensBandAllows) {
+  struct Case {
+    std::optional<SIZE> screen;  // none: the test run's own 1024x768 desktop
+    int minWidth;
+  };
+  const Case cases[] = {
+      {std::nullopt, 800},
+      {SIZE{1023, 768}, 740},
+      {SIZE{800, 600}, 740},
+      {SIZE{799, 600}, 620},
+  };
+  for (const Case& c : cases) {
+    const int screenWidth = c.screen ? c.screen->cx : 1024;
+    SCOPED_TRACE(testing::Message() << "screen " << screenWidth << " wide");
+    if (c.screen) StartProgram(c.screen);
+
+    ResizeMainWindow(100, 100);
+
+    const RECT rect = WindowRect(main_.window);
+    EXPECT_EQ(Width(rect), c.minWidth);
+    EXPECT_EQ(Height(rect), 480);
+  }
+}
+
+TEST_F(MainWindowTest, ResizeLaysOutTabsPageAndBanner) {
+  const SIZE sizes[] = {{900, 560}, {1010, 700}};
+  for (const SIZE& size : sizes) {
+    SCOPED_TRACE(testing::Message() << "window " << size.cx << "x" << size.cy);
+    ResizeMainWindow(size.cx, size.cy);
+
+    const SIZE client = ClientSize(main_.window);
+    const int cx = client.cx, cy = client.cy;
+    // What the main window gives the page, and what the page makes of it.
+    const int w = cx - 7, h = cy - 135;
+
+    const RECT tabs = RectIn(main_.tabs, main_.window);
+    EXPECT_EQ(tabs.left, 5);
+    EXPECT_EQ(tabs.top, 25);
+    EXPECT_EQ(Width(tabs), cx - 7);
+    EXPECT_EQ(Height(tabs), cy - 150);
+
+    const RECT banner = RectIn(ChildById(main_.window, ids::kBanner), main_.window);
+    EXPECT_EQ(banner.left, 0);
+    EXPECT_EQ(banner.top, cy - 113);
+    EXPECT_EQ(Width(banner), cx);
+    EXPECT_EQ(Height(banner), 95);
+
+    const RECT page = RectIn(main_.searchPage, main_.tabs);
+    EXPECT_EQ(page.left, 5);
+    EXPECT_EQ(page.top, 30);
+    EXPECT_EQ(Width(page), w - 20);
+    EXPECT_EQ(Height(page), h - 50);
+
+    const RECT group = WindowRect(SearchControl(ids::kSearchGroup));
+    EXPECT_EQ(Width(group), w - 20);
+    EXPECT_EQ(Height(group), 60);
+
+    HWND list = SearchControl(ids::kResults);
+    const RECT listRect = WindowRect(list);
+    EXPECT_EQ(Width(listRect), w - 20);
+    EXPECT_EQ(Height(listRect), h - 170);
+
+    const int shared = (Width(listRect) - 135) / 2;
+    EXPECT_EQ(ListViewColumnWidth(list, 0), shared);
+    EXPECT_EQ(ListViewColumnWidth(list, 1), 45);
+    EXPECT_EQ(ListViewColumnWidth(list, 2), 70);
+    EXPECT_EQ(ListViewColumnWidth(list, 3), shared);
+
+    EXPECT_EQ(RectIn(SearchControl(ids::kDownloadSelected), main_.searchPage).top, h - 75);
+  }
+}
+
+TEST_F(MainWindowTest, SearchPageShowsItsFourColumnsAndInitialStatus) {
+  EXPECT_TRUE(IsVisible(main_.searchPage));
+  EXPECT_EQ(StatusLine(), "Search Results...");
+
+  HWND list = SearchControl(ids::kResults);
+  ASSERT_EQ(ListViewColumnCount(list), 4);
+  const char* titles[] = {"Title/Album/File Name", "Size", "Date", "URL"};
+  for (int column = 0; column < 4; ++column)
+    EXPECT_EQ(ListViewColumnTitle(list, column), titles[column]) << "column " << column;
+  EXPECT_EQ(ListViewRowCount(list), 0);
+}
+
+TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen) {
+  // As the dialog manager turns the keys into commands...
+  PostKey(main_.tabs, VK_RETURN);
+  PostKey(main_.tabs, VK_ESCAPE);
+  WaitForPostedMessages(QueryEdit());
+  // ...and the commands themselves.
+  Send(main_.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+  Send(main_.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
+
+  EXPECT_TRUE(IsVisible(main_.window));
+  EXPECT_TRUE(App().Running());
+}
+
+TEST_F(MainWindowTest, SystemCloseEndsTheProgram) {
+  Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
+
+  ASSERT_TRUE(App().WaitForExit()) << "the program still runs after SC_CLOSE";
+  EXPECT_EQ(App().ExitCode(), 0u);
+}
+
+}  // namespace
