@@ -57,7 +57,7 @@ wait_for_file "$run_dir/display" Xvfb
 export DISPLAY=:$(tr -d '\n' <"$run_dir/display")
 
 shot=$run_dir/tunevolt-search.png
-wine build/windows/tests/driver/tunevolt_tour.exe "$(winepath -w "$exe")" "music" \
+wine build/windows/tests/tour/tunevolt_tour.exe "$(winepath -w "$exe")" "music" \
   </dev/null >"$run_dir/tour.log" 2>&1 || { cat "$run_dir/tour.log" >&2; exit 1; }
 import -window root "$shot"
 echo "screenshot: $shot"

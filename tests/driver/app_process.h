@@ -39,6 +39,9 @@ class AppProcess {
   std::optional<DWORD> ExitCode() const;
   // Ends the process now and waits until it is gone.
   void Kill();
+  // Lets the process outlive this object: for a demo that leaves the
+  // program open for the user.
+  void Release() { process_.reset(); }
 
   std::vector<DWORD> ThreadIds() const;
   std::vector<HWND> TopLevelWindows() const;
