@@ -28,6 +28,18 @@ void set_fault(Script& script, const httplib::Request& req, httplib::Response& r
     ok(res);
 }
 
+// The body is the file's exact bytes; the path is matched as on the wire.
+void set_file(Script& script, const httplib::Request& req, httplib::Response& res) {
+    const auto host = req.get_param_value("host");
+    const auto path = req.get_param_value("path");
+    if (host.empty() || path.empty() || path.front() != '/') {
+        answer_text(res, 400, "host and a path starting with / are required\n");
+        return;
+    }
+    script.set_file(host, path, req.body);
+    ok(res);
+}
+
 }  // namespace
 
 std::vector<ControlRoute> make_control_routes(Script& script, RequestLog& log) {
@@ -51,6 +63,10 @@ std::vector<ControlRoute> make_control_routes(Script& script, RequestLog& log) {
         {"POST", "/control/fault",
          [&script](const httplib::Request& req, httplib::Response& res) {
              set_fault(script, req, res);
+         }},
+        {"POST", "/control/file",
+         [&script](const httplib::Request& req, httplib::Response& res) {
+             set_file(script, req, res);
          }},
         {"GET", "/control/log",
          [&log](const httplib::Request&, httplib::Response& res) {

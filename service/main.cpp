@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
         Service service(*parsed.options);
         if (!parsed.options->port_file.empty())
             write_port_file(parsed.options->port_file, service.port());
+        if (const auto* library = service.library()) {
+            const auto& report = library->index_report();
+            std::cerr << "tunevolt-service: library of " << report.tracks() << " tracks in "
+                      << parsed.options->library_dir << " (" << report.added << " added, "
+                      << report.changed << " changed, " << report.removed
+                      << " removed), indexed in " << report.elapsed.count() << " ms\n";
+        }
         std::cerr << "tunevolt-service: listening on " << parsed.options->bind_address << ":"
                   << service.port() << (parsed.options->control ? " (control on)" : "") << "\n";
 

@@ -32,13 +32,20 @@ ParsedCommandLine usage_error(const std::string& what) {
 std::string usage_text() {
     return "usage: tunevolt-service [--bind ADDR] [--port N] [--port-file FILE]\n"
            "                        [--service-host H] [--home-host H] [--control] [--log FILE]\n"
+           "                        [--files DIR] [--files-host H] [--library DIR --db FILE]\n"
            "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
            "  --port N           port to listen on (default 0: any free port)\n"
            "  --port-file FILE   write the bound port there once listening\n"
            "  --service-host H   host of the search service (default " TUNEVOLT_SERVICE_HOST ")\n"
            "  --home-host H      host of the home site (default " TUNEVOLT_HOME_HOST ")\n"
            "  --control          accept scripting requests under /control/ (tests only)\n"
-           "  --log FILE         also append the request log to FILE\n";
+           "  --log FILE         also append the request log to FILE\n"
+           "  --files DIR        serve the files below DIR on the files host\n"
+           "  --files-host H     host that serves DIR (default files.tunevolt.example)\n"
+           "  --library DIR      answer searches from the MP3 files below DIR, and serve\n"
+           "                     them on the files host\n"
+           "  --db FILE          SQLite file for the library's index and for received\n"
+           "                     invitations and feedback (made when missing)\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -50,6 +57,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         {"--bind", &options.bind_address},   {"--port", &port_text},
         {"--port-file", &options.port_file}, {"--service-host", &service_host},
         {"--home-host", &home_host},         {"--log", &options.log_file},
+        {"--files", &options.files_dir},     {"--files-host", &options.files_host},
+        {"--library", &options.library_dir}, {"--db", &options.library_db},
     };
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -83,5 +92,16 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         return usage_error("host names cannot be empty");
     options.service_host = normalize_authority(service_host);
     options.home_host = normalize_authority(home_host);
+    if (options.files_host.empty())
+        return usage_error("host names cannot be empty");
+    options.files_host = normalize_authority(options.files_host);
+    if (options.library_dir.empty() != options.library_db.empty())
+        return usage_error("--library and --db go together");
+    // The library's results point at the files host, so it serves their folder.
+    if (!options.library_dir.empty()) {
+        if (!options.files_dir.empty() && options.files_dir != options.library_dir)
+            return usage_error("--files cannot name another folder than --library");
+        options.files_dir = options.library_dir;
+    }
     return {std::move(options), {}, false};
 }

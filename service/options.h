@@ -12,6 +12,13 @@ struct Options {
     std::string home_host;
     bool control = false;
     std::string log_file;
+    std::string files_dir;  // served on files_host; empty: only scripted files
+    std::string files_host = "files.tunevolt.example";  // normalized with normalize_authority
+    // Library mode: the MP3 files below library_dir answer the searches
+    // (files_dir is then the same folder); library_db keeps their index and
+    // the invitations and feedback received. Both or neither.
+    std::string library_dir;
+    std::string library_db;
 };
 
 struct ParsedCommandLine {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "library.h"
 #include "options.h"
 #include "routes.h"
 #include "script.h"
 
 // The scripts of the service host and the home-site host. Adding one is
-// adding a line here.
-std::vector<ProxyRoute> make_proxy_routes(const Options& options, const Script& script);
+// adding a line here. library is null unless the service runs in library
+// mode.
+std::vector<ProxyRoute> make_proxy_routes(const Options& options, const Script& script,
+                                          Library* library);

@@ -23,6 +23,11 @@ void Script::set_search_body(std::string body) {
     search_body_ = std::move(body);
 }
 
+std::optional<std::string> Script::scripted_search_body() const {
+    std::lock_guard lock(mutex_);
+    return search_body_;
+}
+
 std::string Script::version() const {
     std::lock_guard lock(mutex_);
     return version_;
@@ -47,9 +52,24 @@ std::optional<Fault> Script::fault_for(const std::string& authority, const std::
     return found->second;
 }
 
+void Script::set_file(std::string_view host, std::string path, std::string bytes) {
+    auto key = std::make_pair(normalize_authority(host), std::move(path));
+    auto file = std::make_shared<const std::string>(std::move(bytes));
+    std::lock_guard lock(mutex_);
+    files_.insert_or_assign(std::move(key), std::move(file));
+}
+
+std::shared_ptr<const std::string> Script::file_for(const std::string& authority,
+                                                    const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto found = files_.find({authority, path});
+    return found == files_.end() ? nullptr : found->second;
+}
+
 void Script::reset() {
     std::lock_guard lock(mutex_);
     search_body_.reset();
     version_ = kDefaultVersion;
     faults_.clear();
+    files_.clear();
 }

@@ -24,15 +24,46 @@ void apply_fault(const Fault& fault, const httplib::Request& req, httplib::Respo
         if (!drop_connection(req))
             answer_text(res, 500, "could not drop the connection\n");
         return;
+    case FaultKind::Redirect:
+        res.set_redirect(fault.location, fault.status);
+        return;
+    case FaultKind::NoLength:
+    case FaultKind::Trickle:
+    case FaultKind::DropAfter:
+        // Shapes a file's answer; FileHost applies it.
+        return;
     }
 }
+
+// A request sent to the service under one of its host names rather than to
+// it as a proxy, as on a server that users reach: "GET /mp3/mp3.cgi?..."
+// with "Host: search.example.org". The scripting paths stay the tests'.
+std::optional<ProxyTarget> direct_target(const httplib::Request& req) {
+    const auto host = req.get_header_value("Host");
+    if (host.empty() || !req.target.starts_with('/') || req.target.starts_with("/control/"))
+        return std::nullopt;
+    return split_proxy_target("http://" + host + req.target);
+}
+
+// Indexes the folder before the service listens, so the first search
+// already sees every file.
+std::unique_ptr<Library> open_library(const Options& options) {
+    if (options.library_dir.empty())
+        return nullptr;
+    return std::make_unique<Library>(LibraryOptions{
+        options.library_dir, options.library_db, "http://" + options.files_host + "/"});
+}
+
+constexpr std::size_t kConnectionThreads = 64;
 
 }  // namespace
 
 Service::Service(Options options)
     : options_(std::move(options)),
       log_(options_.log_file),
-      proxy_routes_(make_proxy_routes(options_, script_)) {
+      library_(open_library(options_)),
+      proxy_routes_(make_proxy_routes(options_, script_, library_.get())),
+      files_(script_, options_.files_dir, options_.files_host) {
     if (options_.control)
         control_routes_ = make_control_routes(script_, log_);
 
@@ -49,6 +80,13 @@ Service::Service(Options options)
     server_.Patch(any, handler);
     server_.Delete(any, handler);
     server_.Options(any, handler);
+
+    // httplib gives every connection a thread of its pool until the
+    // connection closes, idle keep-alive time included, and Wine's WinInet
+    // opens a fresh connection for each download and leaves the old one
+    // open: with the default eight threads, a run of downloads left every
+    // other request waiting for a keep-alive timeout.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
 
     if (options_.port == 0)
         port_ = server_.bind_to_any_port(options_.bind_address);
@@ -77,6 +115,8 @@ void Service::handle(const httplib::Request& req, httplib::Response& res) {
     // req.params are already percent-decoded.
     if (const auto target = split_proxy_target(req.target))
         handle_proxied(*target, req, res);
+    else if (const auto direct = direct_target(req))
+        handle_proxied(*direct, req, res);
     else
         handle_control(req, res);
 }
@@ -87,7 +127,15 @@ void Service::handle_proxied(const ProxyTarget& target, const httplib::Request& 
                                 req.get_header_value("User-Agent")));
 
     const auto authority = target.authority();
-    if (const auto fault = script_.fault_for(authority, target.path)) {
+    // Whatever the answer will be: the request has reached the service.
+    if (library_ && authority == options_.service_host) {
+        const auto query_start = target.path_and_query.find('?');
+        if (query_start != std::string::npos)
+            library_->record_if_community(target.path,
+                                          target.path_and_query.substr(query_start + 1));
+    }
+    const auto fault = script_.fault_for(authority, target.path);
+    if (fault && !is_file_fault(*fault)) {
         apply_fault(*fault, req, res);
         return;
     }
@@ -97,6 +145,8 @@ void Service::handle_proxied(const ProxyTarget& target, const httplib::Request& 
             return;
         }
     }
+    if (files_.serve(authority, target.path, fault, req, res))
+        return;
     not_found(res);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "file_host.h"
+#include "library.h"
 #include "options.h"
 #include "proxy_target.h"
 #include "request_log.h"
@@ -9,6 +11,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 // The stand-in for the search service, reached as an HTTP proxy.
@@ -20,6 +23,8 @@ public:
     Service& operator=(const Service&) = delete;
 
     int port() const { return port_; }
+    // Null unless the service runs in library mode.
+    const Library* library() const { return library_.get(); }
     // Serves until stop(), which is for another thread to call.
     void run();
     void stop();
@@ -33,7 +38,9 @@ private:
     Options options_;
     Script script_;
     RequestLog log_;
+    std::unique_ptr<Library> library_;  // before the routes, which use it
     std::vector<ProxyRoute> proxy_routes_;
+    FileHost files_;
     std::vector<ControlRoute> control_routes_;
     httplib::Server server_;
     int port_ = -1;

@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds, starts the stand-in
-# service on a free loopback port, prepares the Wine prefix whose Internet
-# settings point at it, and starts the program.
+# The run command: installs what is missing, builds, makes the demo music
+# library (once), starts the stand-in service with it on a free loopback
+# port, prepares the Wine prefix whose Internet settings point at the
+# service, and starts the program.
 #   With a display: the program opens on it; closing it stops the service.
-#   Without one: the program runs on Xvfb, a sample search is made, and a
-#   screenshot is saved and its path printed.
+#   Without one: the program runs on Xvfb, searches the demo library,
+#   downloads the top result, and two screenshots are saved (the results,
+#   the finished download) and their paths printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-tools/install-packages.sh
-tools/build.sh >/dev/null
-
 run_dir=$root/build/run
+tools/install-packages.sh
 mkdir -p "$run_dir"
+if ! tools/build.sh >"$run_dir/build.log" 2>&1; then
+  tail -n 30 "$run_dir/build.log" >&2
+  echo "run: the build failed; the whole log is $run_dir/build.log" >&2
+  exit 1
+fi
+library=$root/$(tools/make-demo-library.sh)
+
 service_host=$(sed -n 's/^TUNEVOLT_SERVICE_HOST:STRING=//p' build/windows/CMakeCache.txt)
 home_host=$(sed -n 's/^TUNEVOLT_HOME_HOST:STRING=//p' build/windows/CMakeCache.txt)
-exe=$root/build/windows/src/tunevolt.exe
+# The program downloads into a folder beside itself, so it runs from a copy
+# here: the downloads land in build/run/app/download, not in the build tree.
+app_dir=$run_dir/app
+mkdir -p "$app_dir"
+cp build/windows/src/tunevolt.exe "$app_dir/"
+exe=$app_dir/tunevolt.exe
 
 pids=()
 cleanup() {
@@ -24,8 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for_file() {
+wait_for_file() {  # file, what, [its log]
   for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done
+  [ -n "${3:-}" ] && cat "$3" >&2
   echo "run: $2 did not start" >&2
   exit 1
 }
@@ -33,11 +46,12 @@ wait_for_file() {
 rm -f "$run_dir/port"
 build/host/service/tunevolt-service --port 0 --port-file "$run_dir/port" \
   --service-host "$service_host" --home-host "$home_host" \
+  --library "$library" --db "$run_dir/library.sqlite" --log "$run_dir/requests.log" \
   >"$run_dir/service.log" 2>&1 &
 pids+=($!)
-wait_for_file "$run_dir/port" tunevolt-service
+wait_for_file "$run_dir/port" tunevolt-service "$run_dir/service.log"
 port=$(cat "$run_dir/port")
-echo "tunevolt-service listening on 127.0.0.1:$port"
+sed -n 's/^tunevolt-service: //p' "$run_dir/service.log"
 
 export WINEPREFIX=$run_dir/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 
@@ -47,7 +61,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exit 0
 fi
 
-# No display: Xvfb, a sample search driven by the tour program, a screenshot.
+# No display: Xvfb, and a tour in two steps with a screenshot after each.
 TUNEVOLT_WINE_DESKTOP=1 tools/wine-prefix.sh "$WINEPREFIX" "$port"
 rm -f "$run_dir/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$run_dir/display" \
@@ -56,8 +70,49 @@ pids+=($!)
 wait_for_file "$run_dir/display" Xvfb
 export DISPLAY=:$(tr -d '\n' <"$run_dir/display")
 
-shot=$run_dir/tunevolt-search.png
-wine build/windows/tests/tour/tunevolt_tour.exe "$(winepath -w "$exe")" "music" \
-  </dev/null >"$run_dir/tour.log" 2>&1 || { cat "$run_dir/tour.log" >&2; exit 1; }
-import -window root "$shot"
-echo "screenshot: $shot"
+tour=build/windows/tests/tour/tunevolt_tour.exe
+tour_step() {  # step, arguments...: its output goes to build/run/tour-STEP.log
+  local log=$run_dir/tour-$1.log
+  if ! wine "$tour" "$@" </dev/null >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run: the tour's $1 step failed" >&2
+    exit 1
+  fi
+  cat "$log"
+}
+
+# What the tour printed after NAME on a line of its own ("pid N",
+# "main-window left top width height").
+tour_value() {  # log, name
+  sed -n "s/^$2 //p" "$1" | tr -d '\r'
+}
+# The screen cut to the smallest rectangle around the given ones; the Wine
+# desktop fills the screen from its top-left corner, so window coordinates
+# are screen coordinates.
+screenshot() {  # file, rectangles...
+  local file=$1 left=100000 top=100000 right=0 bottom=0
+  shift
+  for r in "$@"; do
+    read -r x y w h <<<"$r"
+    ((x < left)) && left=$x
+    ((y < top)) && top=$y
+    ((x + w > right)) && right=$((x + w))
+    ((y + h > bottom)) && bottom=$((y + h))
+  done
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$file"
+}
+
+rm -rf "$app_dir/download"
+tour_step search "$(winepath -w "$exe")" river
+main_rect=$(tour_value "$run_dir/tour-search.log" main-window)
+results_shot=$run_dir/tunevolt-results.png
+screenshot "$results_shot" "$main_rect"
+
+pid=$(tour_value "$run_dir/tour-search.log" pid)
+tour_step download "$pid"
+download_shot=$run_dir/tunevolt-download.png
+screenshot "$download_shot" "$main_rect" "$(tour_value "$run_dir/tour-download.log" download-window)"
+
+echo "downloaded: $(ls "$app_dir/download"/* 2>/dev/null | head -n1)"
+echo "screenshot of the results: $results_shot"
+echo "screenshot of the finished download: $download_shot"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Brings the Windows tests' world up and down, as CTest fixtures:
-#   test-env.sh up   STATE_DIR SERVICE_EXE SERVICE_HOST HOME_HOST
+#   test-env.sh up   STATE_DIR SERVICE_EXE SERVICE_HOST HOME_HOST [RECORDER_EXE]
 #   test-env.sh down STATE_DIR
 # "up" starts Xvfb, the stand-in service with its scripting on, and prepares
 # the Wine prefix whose Internet settings point at the service; it writes
-# STATE_DIR/env, which wine-exec.sh reads for every test.
+# STATE_DIR/env, which wine-exec.sh reads for every test. With RECORDER_EXE,
+# the prefix's shell "open" of http URLs and of .mp3 files runs that program,
+# which appends what it was given to TUNEVOLT_SHELL_LOG (a Linux path).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=$1 state=$2
@@ -29,6 +31,32 @@ down() {
   rm -f "$state/env"
 }
 
+# Registers the recorder as the handler of "open" for web pages and MP3
+# files, in this prefix only. ShellExecute runs HKCR\http's command for a URL
+# (in place of winebrowser) and the command of .mp3's ProgId for a file.
+register_shell_recorder() {
+  local prefix=$1 recorder=$2 log=$3
+  local command reg_file
+  # Windows paths on drive Z:, quoted, with the backslashes doubled for .reg.
+  command=$(printf '\\"Z:%s\\" \\"Z:%s\\" \\"%%1\\"' "$recorder" "$log" | sed 's|/|\\\\|g')
+  reg_file=$(mktemp --suffix=.reg)
+  {
+    printf 'REGEDIT4\n\n'
+    printf '[HKEY_CLASSES_ROOT\\http\\shell\\open\\command]\n@="%s"\n\n' "$command"
+    printf '[HKEY_CLASSES_ROOT\\.mp3]\n@="TunevoltTest.mp3file"\n\n'
+    printf '[HKEY_CLASSES_ROOT\\TunevoltTest.mp3file\\shell\\open\\command]\n@="%s"\n\n' "$command"
+  } >"$reg_file"
+  # Without a display, as wine-prefix.sh does; Wine's helpers then complain
+  # about having none, hence the silence.
+  (
+    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+    unset DISPLAY
+    wine regedit /S "$(winepath -w "$reg_file")"
+    wineserver -w
+  ) >/dev/null 2>&1
+  rm -f "$reg_file"
+}
+
 wait_for_file() {   # waits until the file has content, up to 20 s
   for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done
   echo "test-env: $2 did not start" >&2
@@ -37,7 +65,7 @@ wait_for_file() {   # waits until the file has content, up to 20 s
 
 case "$cmd" in
   up)
-    service_exe=$3 service_host=$4 home_host=$5
+    service_exe=$3 service_host=$4 home_host=$5 recorder_exe=${6:-}
     mkdir -p "$state"
     down
     rm -f "$state/display" "$state/port"
@@ -56,6 +84,11 @@ case "$cmd" in
 
     prefix="$state/wineprefix"
     "$here/wine-prefix.sh" "$prefix" "$port"
+    shell_log="$state/shell-open.log"
+    : >"$shell_log"
+    if [ -n "$recorder_exe" ]; then
+      register_shell_recorder "$prefix" "$recorder_exe" "$shell_log"
+    fi
 
     cat >"$state/env" <<ENV
 DISPLAY=:$(tr -d '\n' <"$state/display")
@@ -63,6 +96,7 @@ WINEPREFIX=$prefix
 TUNEVOLT_SERVICE_PORT=$port
 TUNEVOLT_SERVICE_HOST=$service_host
 TUNEVOLT_HOME_HOST=$home_host
+TUNEVOLT_SHELL_LOG=$shell_log
 ENV
     ;;
   down)

@@ -11,7 +11,7 @@ if [ -n "$state" ] && [ -f "$state/env" ]; then
 fi
 : "${WINEPREFIX:?WINEPREFIX is not set: run the Windows tests through ctest (the env_up fixture)}"
 export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-export DISPLAY TUNEVOLT_SERVICE_PORT TUNEVOLT_SERVICE_HOST TUNEVOLT_HOME_HOST 2>/dev/null
+export DISPLAY TUNEVOLT_SERVICE_PORT TUNEVOLT_SERVICE_HOST TUNEVOLT_HOME_HOST TUNEVOLT_SHELL_LOG 2>/dev/null
 
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

@@ -2,12 +2,15 @@
 
 #include "app/main_dialog.h"
 #include "app/main_window.h"
+#include "controls/web_browser_window.h"
 #include "win/common_controls.h"
 #include "win/ole_session.h"
 
 bool CMainApp::InitInstance() {
-  // The banner is an ActiveX control hosted in the main window.
+  // The banner is an ActiveX control hosted in the main window. Without OLE
+  // or its window class the banner stays blank, and the rest works as well.
   win::OleSession ole;
+  EnableControlContainer();
   win::InitCommonControlClasses();
 
   CMainDialog dialog;

@@ -11,7 +11,11 @@
 #include "app/window_messages.h"
 #include "community/closing_prompt.h"
 #include "community/community_page.h"
+#include "community/tell_friend_dialog.h"
 #include "library/downloads_page.h"
+#include "net/endpoints.h"
+#include "net/open_page.h"
+#include "net/version_check.h"
 #include "res/resource.h"
 #include "search/search_page.h"
 #include "win/device_context.h"
@@ -60,7 +64,9 @@ BOOL CMainDialog::OnInitDialog() {
   SetWindowPos(m_tabCtrl.Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-  // The version check starts here once the service client offers it.
+  // First, so that the check runs while the window is built and shown. A
+  // check that cannot start only means no news of a newer version.
+  StartVersionCheck();
 
   SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon.Get()));
   SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon.Get()));
@@ -80,7 +86,8 @@ BOOL CMainDialog::OnInitDialog() {
 
   LayoutChildren(0, 0);
 
-  // The banner is pointed at the ads script here once the browser control is hosted.
+  // A banner that cannot show the ads stays blank; nothing else depends on it.
+  m_browser.Navigate(AdBannerUrl());
   return TRUE;
 }
 
@@ -239,13 +246,13 @@ bool CMainDialog::OnCommand(int id) {
       ShellExecuteA(Handle(), "cplopen", "INETCPL.CPL", nullptr, nullptr, SW_SHOWNORMAL);
       return true;
     case IDC_HOME_SITE:
-      // Opens the home page in the user's browser once the service client has its address.
+      OpenPageInBrowser(HomePageUrl());
       return true;
     case IDC_TELL_FRIEND:
-      // Runs the tell-a-friend dialog once the community dialogs exist.
+      RunTellFriendDialog(Handle());
       return true;
     case IDC_HELP_PAGE:
-      // Opens the help page in the user's browser once the service client has its address.
+      OpenPageInBrowser(HelpPageUrl());
       return true;
     default:
       return false;  // Enter and Esc go on to OnOK and OnCancel

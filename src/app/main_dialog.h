@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "controls/web_browser.h"
 #include "win/dialog_window.h"
 #include "win/gdi_handles.h"
 #include "win/status_bar.h"
@@ -20,6 +21,9 @@ class CMainDialog : public win::DialogWindow {
  public:
   CMainDialog();
   ~CMainDialog() override;
+
+  // The banner, for the search page to follow each search with an ad.
+  CWebBrowser2& Browser() { return m_browser; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -47,7 +51,6 @@ class CMainDialog : public win::DialogWindow {
   std::unique_ptr<Page3> m_pCommunityPage;
   win::StatusBar m_wndStatusBar;
   win::TabControl m_tabCtrl;
-  // For now a blank static where the banner's browser control will be hosted.
-  win::WindowRef m_browser;
+  CWebBrowser2 m_browser;
   win::IconOwner m_hIcon;
 };

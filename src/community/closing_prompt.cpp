@@ -1,5 +1,9 @@
 #include "community/closing_prompt.h"
 
+#include "community/please_tell_dialog.h"
+
 void RunClosingPrompt() {
-  // The "Please tell your friends!" prompt runs here once the community dialogs exist.
+  // No owner: the main window has ended and is hidden.
+  CPleaseTellDialog prompt;
+  prompt.DoModal();
 }

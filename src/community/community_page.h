@@ -1,9 +1,24 @@
 #pragma once
-// The "Tell A Friend" tab. It keeps the size of its template: the main
-// window's page-size message is not for it.
+// The "Tell A Friend" tab: the HUGE button that opens the tell-a-friend
+// dialog, and a feedback box with its Send button. It keeps the size of its
+// template: the main window's page-size message is not for it.
+#include <windows.h>
+
+#include <string>
+
 #include "win/dialog_window.h"
 
 class Page3 : public win::DialogWindow {
  public:
   Page3();
+
+ protected:
+  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnTellFriend();
+  // Sends the box's text as it is; the box keeps it afterwards.
+  void OnSendFeedback();
+
+  std::string m_strFeedback;
 };

@@ -1,6 +1,14 @@
 #pragma once
-// The "Download Folder" tab: the MP3 files in the download folder.
+// The "Download Folder" tab: the MP3 files in the download folder with their
+// size and date, read afresh on every rescan; plays the selected file with
+// the program the system has for it, or deletes it after asking.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
 #include "win/dialog_window.h"
+#include "win/list_view.h"
 
 class Page2 : public win::DialogWindow {
  public:
@@ -9,4 +17,20 @@ class Page2 : public win::DialogWindow {
   // Rescans the download folder into the file list. The main window calls it
   // on every tab change.
   void RefreshFileList();
+
+ protected:
+  BOOL OnInitDialog() override;
+  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnPageResize(int width, int height);
+  void OnRefresh();
+  void OnPlay();
+  void OnDelete();
+  void OnColumnClick(const NMLISTVIEW& click);
+  // The full path of the selected row's file; empty when no row is selected.
+  std::string SelectedFilePath() const;
+
+  win::ListView m_listFiles;
+  std::string m_strFolderText;
 };

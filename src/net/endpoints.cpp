@@ -12,6 +12,8 @@
 namespace {
 
 constexpr const char kServiceRoot[] = "http://" TUNEVOLT_SERVICE_HOST;
+constexpr const char kHomeRoot[] = "http://" TUNEVOLT_HOME_HOST;
+constexpr const char kAdsScript[] = "/mp3/ads/ads.cgi";
 
 }  // namespace
 
@@ -20,4 +22,29 @@ std::string SearchUrl(const std::string& installId, const std::string& query) {
   // user's text needs escaping.
   return std::string(kServiceRoot) + "/mp3/mp3.cgi?id=" + installId +
          "&q=" + CanonicalizeUrlText(query);
+}
+
+std::string VersionUrl() { return std::string(kHomeRoot) + "/VERSION"; }
+
+std::string HomePageUrl() { return kHomeRoot; }
+
+std::string HelpPageUrl() { return std::string(kHomeRoot) + "/help.html"; }
+
+std::string AdBannerUrl() { return std::string(kServiceRoot) + kAdsScript; }
+
+std::string AdBannerUrl(const std::string& query) {
+  return AdBannerUrl() + "?q=" + CanonicalizeUrlText(query);
+}
+
+std::string FeedbackUrl(const std::string& feedback) {
+  return std::string(kServiceRoot) + "/mp3/email/feedback.cgi?fb=" + CanonicalizeUrlText(feedback);
+}
+
+std::string InvitationUrl(const std::array<std::string, 4>& addresses, const std::string& name) {
+  return std::string(kServiceRoot) + "/mp3/email/email.cgi?" +
+         "email1=" + CanonicalizeUrlText(addresses[0]) +
+         "&&email2=" + CanonicalizeUrlText(addresses[1]) +
+         "&&email3=" + CanonicalizeUrlText(addresses[2]) +
+         "&&email4=" + CanonicalizeUrlText(addresses[3]) +
+         "&&name=" + CanonicalizeUrlText(name);
 }

@@ -4,7 +4,8 @@
 
 #include "win/list_view.h"
 
-// Adds the rows for the answer's complete lines to the (already emptied) list
-// and returns how many newline-terminated lines the answer has, whether or
-// not a line made a row.
+// Adds a row for each of the answer's complete lines that names a file, the
+// answer's last line on top, and returns how many newline-terminated lines
+// the answer has, whether or not a line made a row. The list is expected to
+// be empty.
 int FillResultsList(const win::ListView& list, const std::string& answer);

@@ -1,10 +1,17 @@
 #include "search/search_page.h"
 
+#include <commctrl.h>
+
+#include "app/main_dialog.h"
+#include "app/main_window.h"
 #include "app/window_messages.h"
+#include "download/start_download.h"
+#include "net/ad_banner.h"
 #include "net/endpoints.h"
 #include "net/fetch_url.h"
 #include "res/resource.h"
 #include "search/fill_results_list.h"
+#include "search/list_sorter.h"
 #include "search/search_page_layout.h"
 #include "search/search_status.h"
 #include "settings/install_id.h"
@@ -16,6 +23,9 @@ namespace {
 
 // Full-row selection and grid lines.
 constexpr DWORD kResultsListExtendedStyle = 0x21;
+
+constexpr int kSizeColumn = 1;
+constexpr int kUrlColumn = 3;
 
 // Moves keep the Z order, which is also the tab order: the template's.
 
@@ -68,6 +78,8 @@ win::MessageResult Page1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) 
         return win::Handled(0);
       }
       return win::NotHandled();
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_ERASEBKGND:
       OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
       return win::Handled(0);
@@ -131,12 +143,56 @@ void Page1::OnSearch() {
   m_listResults.Enable(true);
 }
 
-void Page1::RefreshBanner(const std::string&) {
-  // The banner shows the advertisement for the query once it is a browser control.
+// Before the main window exists there is no banner to follow the search.
+void Page1::RefreshBanner(const std::string& query) {
+  if (CMainDialog* main = GetMainDialog()) RefreshAdBanner(query, main->Browser());
 }
 
+win::MessageResult Page1::OnNotify(const NMHDR& header) {
+  if (header.idFrom != IDC_RESULTS_LIST) return win::NotHandled();
+  switch (header.code) {
+    case LVN_COLUMNCLICK:
+      OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(header));
+      return win::Handled(0);
+    case NM_DBLCLK:
+      OnDblClickResults();
+      return win::Handled(0);
+    case LVN_DELETEALLITEMS:
+      // Emptying the list before a search needs no word about each row,
+      // which for a long list costs more than the emptying.
+      return win::Handled(TRUE);
+    default:
+      return win::NotHandled();
+  }
+}
+
+// The sort state belongs to the page, not to the rows, so it survives the
+// next search: a click on the column sorted last then reverses its direction.
+void Page1::OnColumnClick(const NMLISTVIEW& click) {
+  static int s_lastSortColumn = -1;
+  static bool s_lastSortAscending = true;
+  // Sizes order by their value, so 9 comes before 10 and 100.
+  const SortKeyKind kind = click.iSubItem == kSizeColumn ? SortKeyKind::Number : SortKeyKind::Text;
+  SortByColumnClick(m_listResults.Handle(), click.iSubItem, kind, s_lastSortColumn,
+                    s_lastSortAscending);
+}
+
+// Only a double-click on a row's label starts a download: one on empty space
+// below the rows, or beside them, does nothing.
+void Page1::OnDblClickResults() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(m_listResults.Handle(), &cursor);
+  const LVHITTESTINFO hit = m_listResults.HitTest(cursor);
+  if (hit.iItem < 0 || (hit.flags & LVHT_ONITEMLABEL) == 0) return;
+  StartDownload(Handle(), m_listResults.ItemText(hit.iItem, kUrlColumn));
+}
+
+// With no row selected there is nothing to download, so the button does nothing.
 void Page1::OnDownloadSelected() {
-  // Starts a download window for the selected row once downloads exist.
+  const int row = m_listResults.NextItem(-1, LVNI_SELECTED);
+  if (row < 0) return;
+  StartDownload(Handle(), m_listResults.ItemText(row, kUrlColumn));
 }
 
 // The list paints its own background; erasing under it too would flicker.

@@ -2,6 +2,7 @@
 // The "Search" tab: the query box with the search history, the Search
 // button, a status line, the results list and "Download Selected MP3".
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -25,6 +26,9 @@ class Page1 : public win::DialogWindow {
  private:
   void OnPageResize(int width, int height);
   void OnSearch();
+  win::MessageResult OnNotify(const NMHDR& header);
+  void OnColumnClick(const NMLISTVIEW& click);
+  void OnDblClickResults();
   void OnDownloadSelected();
   void OnEraseBkgnd(HDC dc);
   void RefreshBanner(const std::string& query);

@@ -1,11 +1,18 @@
 #include "settings/search_history.h"
 
-void AddSearchToHistory(const std::string&) {
-  // Nothing is kept until the history is stored in the registry.
+#include "settings/history_slots.h"
+#include "settings/settings_values.h"
+
+void AddSearchToHistory(const std::string& query) {
+  AddToHistorySlots(
+      query, [](int slot) { return ReadSettingsValue(HistoryValueName(slot)); },
+      [](int slot, const std::string& text) { WriteSettingsValue(HistoryValueName(slot), text); });
 }
 
 void FillHistoryCombo(const win::ComboBox& combo) {
   combo.ResetContent();
+  // Not every system's combo box empties its edit field with its list.
   combo.SetText("");
-  // The stored history is added here once the registry store exists.
+  for (int slot = 0; slot < kHistorySlotCount; ++slot)
+    combo.AddString(ReadSettingsValue(HistoryValueName(slot)));
 }

@@ -1,6 +1,7 @@
 // The main window as a whole: its size limits, the layout of its parts
 // after a resize, the keys it ignores and how it closes.
 #include "driver/app_test.h"
+#include "driver/dialogs.h"
 
 #include <commctrl.h>
 
@@ -119,6 +120,8 @@ TEST_F(MainWindowTest, EnterAndEscapeLeaveTheWindowOpen) {
 
 TEST_F(MainWindowTest, SystemCloseEndsTheProgram) {
   Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
+  // Every close ends in the prompt to tell friends; "No" lets the program end.
+  PostClick(ChildById(WaitForDialog(App().Id(), "Please tell your friends!"), IDCANCEL));
 
   ASSERT_TRUE(App().WaitForExit()) << "the program still runs after SC_CLOSE";
   EXPECT_EQ(App().ExitCode(), 0u);

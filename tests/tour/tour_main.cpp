@@ -1,31 +1,84 @@
 // A short guided tour of the program for the run command on a machine
-// without a display: starts tunevolt.exe, searches for a word and leaves the
-// program open with its results, so a screenshot can be taken.
-//   tunevolt_tour.exe <Windows path of tunevolt.exe> <query>
+// without a display, in two steps with a screenshot after each:
+//   tunevolt_tour.exe search <Windows path of tunevolt.exe> <query>
+//     starts the program, searches, and leaves it open with its results;
+//     prints "pid N", the status line, the rows, and "main-window L T W H".
+//   tunevolt_tour.exe download <pid>
+//     selects the top row of the results, presses "Download Selected MP3",
+//     waits until the download window reads "Download DONE! - OK", and
+//     prints "download-window L T W H" and the window's texts.
 #include "driver/app_process.h"
 #include "driver/app_test.h"
 #include "driver/controls.h"
+#include "tour/tour_windows.h"
+
+#include <commctrl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
+
+namespace {
+
+// Generous: a download of a demo track takes well under a second.
+constexpr driver::Duration kDownloadTimeout{60000};
+
+void Line(const std::string& text) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+}
+
+int Search(const std::string& exe, const std::string& query) {
+  driver::AppProcess app(exe);
+  const driver::MainWindow main = tour::WaitForMainWindowOf(app.Id());
+  HWND combo = driver::ChildById(main.searchPage, driver::ids::kQuery);
+  driver::SetText(GetWindow(combo, GW_CHILD), query);
+  // A sent click returns once the search has ended.
+  driver::Click(driver::ChildById(main.searchPage, driver::ids::kSearch));
+
+  Line("pid " + std::to_string(app.Id()));
+  Line(driver::TextOf(driver::ChildById(main.searchPage, driver::ids::kSearchStatus)));
+  HWND list = driver::ChildById(main.searchPage, driver::ids::kResults);
+  const int rows = driver::ListViewRowCount(list);
+  for (int row = 0; row < rows; ++row)
+    Line("  " + driver::ListViewCellText(list, row, 0) + "  " +
+         driver::ListViewCellText(list, row, 1) + "  " + driver::ListViewCellText(list, row, 2));
+  Line("main-window " + tour::ScreenRectText(main.window));
+  app.Release();
+  return rows > 0 ? 0 : 1;
+}
+
+int Download(DWORD processId) {
+  const driver::MainWindow main = tour::WaitForMainWindowOf(processId);
+  HWND list = driver::ChildById(main.searchPage, driver::ids::kResults);
+  if (driver::ListViewRowCount(list) == 0) throw driver::DriverError("the results list is empty");
+  // Home selects the top row, as it would from the keyboard.
+  driver::PostKey(list, VK_HOME);
+  if (!driver::WaitFor([&] { return driver::Send(list, LVM_GETSELECTEDCOUNT) == 1; },
+                       "the top row to be selected"))
+    throw driver::DriverError("the top row of the results did not become selected");
+  Line("downloading " + driver::ListViewCellText(list, 0, 3));
+  driver::Click(driver::ChildById(main.searchPage, driver::ids::kDownloadSelected));
+
+  HWND window = tour::WaitForFinishedDownload(processId, kDownloadTimeout);
+  for (int id : {1006, 1007, 1008, 1009}) Line("  " + driver::TextOf(GetDlgItem(window, id)));
+  Line("download-window " + tour::ScreenRectText(window));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: tunevolt_tour <tunevolt.exe> <query>\n");
-    return 2;
-  }
   try {
-    driver::AppProcess app(argv[1]);
-    const driver::MainWindow main = driver::WaitForMainWindow(app);
-    HWND query = GetWindow(driver::ChildById(main.searchPage, driver::ids::kQuery), GW_CHILD);
-    driver::SetText(query, argv[2]);
-    // A sent click returns once the search has ended.
-    driver::Click(driver::ChildById(main.searchPage, driver::ids::kSearch));
-    std::printf("%s\n",
-                driver::TextOf(driver::ChildById(main.searchPage, driver::ids::kSearchStatus))
-                    .c_str());
-    app.Release();
-    return 0;
+    const std::string step = argc > 1 ? argv[1] : "";
+    if (step == "search" && argc == 4) return Search(argv[2], argv[3]);
+    if (step == "download" && argc == 3)
+      return Download(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
+    std::fprintf(stderr,
+                 "usage: tunevolt_tour search <tunevolt.exe> <query>\n"
+                 "       tunevolt_tour download <pid>\n");
+    return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "tour: %s\n", error.what());
     return 1;

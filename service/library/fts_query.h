@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Turns what a user typed into an FTS5 MATCH expression that treats it as
+// data: every blank-separated word becomes a quoted string (its own quotes
+// doubled), so the words must all occur, in any column and any order, and
+// operators, column filters, '*', '^', '(' or a stray '"' mean nothing. A
+// word the tokenizer splits further ("AC/DC") must match as a phrase. The
+// last word also matches as a prefix, so a half-typed word finds something.
+// An empty string when there is no word at all.
+std::string fts_match_expression(std::string_view query);

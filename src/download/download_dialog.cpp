@@ -1,0 +1,213 @@
+#include "download/download_dialog.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <vector>
+
+#include "download/download_messages.h"
+#include "download/download_texts.h"
+#include "download/download_worker.h"
+#include "res/resource.h"
+#include "settings/download_folder.h"
+#include "win/window_text.h"
+
+namespace {
+
+constexpr char kFailedText[] = "DOWNLOAD ERROR - CANCEL";
+constexpr char kDoneText[] = "Download DONE! - OK";
+constexpr char kNotStartedText[] = "The download could not be started.";
+constexpr int kButtonGrowth = 100;
+// How long closing the program waits, in all, for running workers to stop
+// and remove their unfinished files.
+constexpr DWORD kClosingWaitMs = 3000;
+
+// The windows whose workers may still run; user-interface thread only.
+std::vector<CDownloadDialog*>& DownloadWindows() {
+  static std::vector<CDownloadDialog*> dialogs;
+  return dialogs;
+}
+
+// Set by the first window destroyed, which is the program closing: the
+// owner takes its download windows with it one after another, and they all
+// share this one deadline.
+std::optional<DWORD> g_closingDeadline;
+
+// Waits until the thread has ended or the deadline has passed. A worker may
+// be sending this thread a report meanwhile, so sent messages are delivered
+// while waiting.
+void WaitForThread(HANDLE thread, DWORD deadline) {
+  for (;;) {
+    const auto left = static_cast<LONG>(deadline - GetTickCount());
+    const DWORD timeout = left > 0 ? static_cast<DWORD>(left) : 0;
+    const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, timeout, QS_SENDMESSAGE);
+    if (result != WAIT_OBJECT_0 + 1) return;
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+}  // namespace
+
+CDownloadDialog::CDownloadDialog(std::string url)
+    : win::DialogWindow(IDD_DOWNLOAD_DIALOG), m_url(std::move(url)) {}
+
+CDownloadDialog::~CDownloadDialog() {
+  auto& dialogs = DownloadWindows();
+  dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+}
+
+BOOL CDownloadDialog::OnInitDialog() {
+  m_btnCancel.AttachItem(Handle(), IDCANCEL);
+  m_progress.AttachItem(Handle(), IDC_DOWNLOAD_PROGRESS_BAR);
+  PlaceAtOwnersClientCorner();
+
+  m_pCancelEvent = CancelEvent::Create();
+  if (m_pCancelEvent) m_pCancelEvent->Reset();
+  m_startTime = std::time(nullptr);
+  m_strDownloadTo = DownloadToText(GetDownloadFolder());
+  // The template's placeholder texts are never seen.
+  UpdateControls();
+
+  DownloadWindows().push_back(this);
+  StartWorker();
+  return TRUE;
+}
+
+// Whatever the system made of the template's position, the window starts
+// where its owner's client area does, like every other download window.
+void CDownloadDialog::PlaceAtOwnersClientCorner() const {
+  HWND owner = GetWindow(Handle(), GW_OWNER);
+  if (!owner) return;
+  POINT corner{0, 0};
+  ClientToScreen(owner, &corner);
+  SetWindowPos(Handle(), nullptr, corner.x, corner.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDownloadDialog::StartWorker() {
+  if (m_pCancelEvent) {
+    auto job = std::make_unique<DownloadJob>();
+    job->dialog = Handle();
+    job->url = m_url;
+    job->cancelEvent = m_pCancelEvent;
+    m_worker = StartDownloadThread(std::move(job));
+  }
+  if (!m_worker) OnFailed(kNotStartedText);
+}
+
+void CDownloadDialog::UpdateControls() const {
+  win::SetWindowTextString(Item(IDC_DOWNLOAD_RATE), m_strRate);
+  win::SetWindowTextString(Item(IDC_DOWNLOAD_PROGRESS_TEXT), m_strProgress);
+  win::SetWindowTextString(Item(IDC_DOWNLOAD_SOURCE), m_strSource);
+  win::SetWindowTextString(Item(IDC_DOWNLOAD_TO), m_strDownloadTo);
+}
+
+win::MessageResult CDownloadDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_DESTROY:
+      OnDestroy();
+      return win::NotHandled();
+    case WM_DOWNLOAD_SOURCE:
+      OnSource(reinterpret_cast<const char*>(wParam));
+      return win::Handled(0);
+    case WM_DOWNLOAD_PROGRESS:
+      OnProgress(static_cast<DWORD>(wParam), lParam);
+      return win::Handled(0);
+    case WM_DOWNLOAD_FAILED:
+      OnFailed(reinterpret_cast<const char*>(wParam));
+      return win::Handled(0);
+    case WM_DOWNLOAD_DONE:
+      OnDone();
+      return win::Handled(0);
+    default:
+      return win::NotHandled();
+  }
+}
+
+void CDownloadDialog::OnSource(const char* text) {
+  if (m_closing) return;
+  m_strSource = text ? text : "";
+  UpdateControls();
+}
+
+void CDownloadDialog::OnProgress(DWORD bytesSoFar, LPARAM size) {
+  if (m_closing) return;
+  m_strRate = RateText(bytesSoFar, std::time(nullptr) - m_startTime);
+
+  // The first report only sizes the bar; the texts, the new rate among
+  // them, are first shown with the next.
+  if (bytesSoFar == 0) {
+    m_sizeUnknown = size == kUnknownDownloadSize;
+    m_totalBytes = m_sizeUnknown ? 0 : static_cast<DWORD>(size);
+    if (m_sizeUnknown) {
+      m_progress.SetMarquee(true);
+    } else if (m_totalBytes <= INT_MAX) {
+      m_progress.SetRange32(0, static_cast<int>(m_totalBytes));
+    } else {
+      // The bar counts in signed numbers: a size past them goes in tenths
+      // of a percent.
+      m_progress.SetRange32(0, 1000);
+    }
+    return;
+  }
+
+  if (m_sizeUnknown) {
+    m_strProgress = ProgressTextWithoutTotal(bytesSoFar);
+  } else {
+    m_progress.SetPos(m_totalBytes <= INT_MAX
+                          ? static_cast<int>(bytesSoFar)
+                          : static_cast<int>(static_cast<ULONGLONG>(bytesSoFar) * 1000 /
+                                             m_totalBytes));
+    m_strProgress = ProgressText(bytesSoFar, m_totalBytes);
+  }
+  UpdateControls();
+}
+
+void CDownloadDialog::OnFailed(const char* reason) {
+  if (m_closing) return;
+  m_btnCancel.SetText(kFailedText);
+  WidenButton();
+  if (m_progress.IsMarquee()) m_progress.SetMarquee(false);
+  m_progress.SetRange(1, 2);
+  m_progress.SetPos(2);
+  if (reason) {
+    m_strProgress = reason;
+    UpdateControls();
+  }
+}
+
+void CDownloadDialog::OnDone() {
+  if (m_closing) return;
+  m_btnCancel.SetText(kDoneText);
+  WidenButton();
+  // A bar that ran without an end now shows the end.
+  if (m_progress.IsMarquee()) {
+    m_progress.SetMarquee(false);
+    m_progress.SetRange32(0, 1);
+    m_progress.SetPos(1);
+  }
+}
+
+// 100 pixels wider, about its centre.
+void CDownloadDialog::WidenButton() const {
+  const RECT rc = m_btnCancel.RectInParent();
+  MoveWindow(m_btnCancel.Handle(), rc.left - kButtonGrowth / 2, rc.top,
+             rc.right - rc.left + kButtonGrowth, rc.bottom - rc.top, TRUE);
+}
+
+void CDownloadDialog::OnCancel() {
+  if (m_pCancelEvent) m_pCancelEvent->Set();
+  ShowWindow(Handle(), SW_HIDE);
+}
+
+// Only the program's closing destroys a download window. Every worker still
+// running is told to stop, and each window waits for its own (all within
+// one deadline), so no unfinished file outlives the process.
+void CDownloadDialog::OnDestroy() {
+  m_closing = true;
+  if (!g_closingDeadline) g_closingDeadline = GetTickCount() + kClosingWaitMs;
+  for (CDownloadDialog* dialog : DownloadWindows())
+    if (dialog->m_pCancelEvent) dialog->m_pCancelEvent->Set();
+  if (m_worker) WaitForThread(m_worker.Get(), *g_closingDeadline);
+}

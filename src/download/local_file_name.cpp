@@ -1,0 +1,100 @@
+#include "download/local_file_name.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kMaxPathLength = 259;  // MAX_PATH less its NUL
+constexpr std::size_t kNumberRoom = 7;       // " (9999)"
+// Longer "extensions" are part of the name: cutting them off whole would
+// leave too little of the name itself.
+constexpr std::size_t kMaxExtensionLength = 16;
+
+bool IsRefusedInName(unsigned char c) {
+  return c < 0x20 || c == '<' || c == '>' || c == ':' || c == '"' || c == '|' || c == '?' ||
+         c == '*';
+}
+
+void DropTrailingDotsAndSpaces(std::string& name) {
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+// Windows takes the part before the first dot, trailing spaces ignored, as
+// the device when it is one of these.
+bool IsDeviceName(const std::string& name) {
+  std::string_view base(name);
+  base = base.substr(0, base.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  for (std::string_view device : kPlain)
+    if (EqualsNoCase(base, device)) return true;
+  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9')
+    return EqualsNoCase(base.substr(0, 3), "COM") || EqualsNoCase(base.substr(0, 3), "LPT");
+  return false;
+}
+
+// Where the extension starts: the last dot, unless it leads the name (a
+// name such as ".mp3" has no extension) or what follows is too long.
+std::size_t ExtensionStart(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0 || name.size() - dot > kMaxExtensionLength)
+    return name.size();
+  return dot;
+}
+
+}  // namespace
+
+std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_t maxLength) {
+  const std::size_t slash = object.find_last_of("/\\");
+  std::string name(slash == std::string_view::npos ? object : object.substr(slash + 1));
+
+  for (char& c : name)
+    if (IsRefusedInName(static_cast<unsigned char>(c))) c = '_';
+  DropTrailingDotsAndSpaces(name);
+  if (name.empty()) return std::nullopt;
+  if (IsDeviceName(name)) name.insert(0, 1, '_');
+
+  const std::size_t limit = std::min(maxLength, kMaxNameLength);
+  if (name.size() > limit) {
+    const std::size_t extensionStart = ExtensionStart(name);
+    const std::string extension = name.substr(extensionStart);
+    if (extension.size() < limit) {
+      name = name.substr(0, limit - extension.size()) + extension;
+    } else {
+      name.resize(limit);
+    }
+    DropTrailingDotsAndSpaces(name);
+    if (name.empty()) return std::nullopt;
+  }
+  return name;
+}
+
+std::size_t LocalNameRoom(std::size_t folderLength) {
+  const std::size_t used = folderLength + 1 + kNumberRoom;
+  const std::size_t room = used < kMaxPathLength ? kMaxPathLength - used : 0;
+  // A very deep folder leaves little room; the name still needs some, and a
+  // path over the limit then fails with the system's own error.
+  return std::clamp<std::size_t>(room, 16, kMaxNameLength - kNumberRoom);
+}
+
+std::string NumberedFileName(const std::string& name, int number) {
+  const std::size_t extensionStart = ExtensionStart(name);
+  return name.substr(0, extensionStart) + " (" + std::to_string(number) + ")" +
+         name.substr(extensionStart);
+}
+
+std::string PartialFileName(std::uint32_t processId, std::uint32_t threadId, int attempt) {
+  std::string name = "~tunevolt-" + std::to_string(processId) + "-" + std::to_string(threadId);
+  if (attempt > 0) name += "-" + std::to_string(attempt);
+  return name + ".part";
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The names a download is saved under in the download folder.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The file name a URL's object (path and query, %-escapes kept as they are)
+// gives on disk: what follows its last '/' or '\', made safe for Windows.
+// Characters Windows refuses in a name (< > : " | ? * and bytes below 0x20)
+// become '_'; trailing dots and spaces go; a device name (CON, PRN, AUX, NUL,
+// COM1-COM9, LPT1-LPT9, in any case, with or without an extension) gets a
+// leading '_'; a name longer than maxLength is cut, keeping its extension.
+// nullopt when nothing usable is left ("", "." and ".." among them): such a
+// URL names a folder, not a file.
+std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_t maxLength);
+
+// How long a name may be in a folder whose path has folderLength characters:
+// room for the folder, its backslash and a " (NNNN)" number within the ANSI
+// file functions' MAX_PATH, and within the 255 characters one name may hold.
+std::size_t LocalNameRoom(std::size_t folderLength);
+
+// The name tried when `name` is taken: "song.mp3" with 1 gives
+// "song (1).mp3"; a name without an extension gets the number at its end.
+std::string NumberedFileName(const std::string& name, int number);
+
+// The name a transfer is written under until it is complete: unique to one
+// process and thread at a time (attempt tells apart leftovers of a crashed
+// run that had the same ids), never listed by the downloads page, which lists
+// names ending in "mp3" only.
+std::string PartialFileName(std::uint32_t processId, std::uint32_t threadId, int attempt);

@@ -1,0 +1,20 @@
+#pragma once
+// Where the downloads page puts itself and its controls when the main window
+// tells it the width w and height h it may use (pixels).
+
+struct DownloadsPageLayout {
+  int pageX, pageY, pageWidth, pageHeight;  // in the tab control
+  int listWidth, listHeight;                // the list keeps its top-left corner
+  int buttonsTop;                           // in the page
+  int refreshX, playX, deleteX;
+};
+
+DownloadsPageLayout ComputeDownloadsPageLayout(int w, int h);
+
+struct DownloadsColumnWidths {
+  int size, date, name;
+};
+
+// From the list's measured window width: 8 %, 12 % and 80 % of it, less 6
+// each, truncated toward zero.
+DownloadsColumnWidths ComputeDownloadsColumnWidths(int listWidth);

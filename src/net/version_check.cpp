@@ -1,0 +1,42 @@
+#include "net/version_check.h"
+
+#include <windows.h>
+#include <process.h>
+
+#include "net/endpoints.h"
+#include "net/fetch_url.h"
+#include "net/new_version_dialog.h"
+#include "net/version_number.h"
+#include "win/ole_session.h"
+#include "win/unique_handle.h"
+
+namespace {
+
+struct ThreadHandleTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { CloseHandle(h); }
+};
+
+}  // namespace
+
+int CheckForNewVersion() { return ReadVersionNumber(FetchUrlText(VersionUrl())); }
+
+unsigned __stdcall VersionCheckThreadProc(void*) {
+  // "&Yes" goes through the shell, whose handlers may use COM.
+  win::OleSession ole;
+  if (IsNewerThanInstalled(CheckForNewVersion())) {
+    CNewVersionDialog dialog;
+    dialog.DoModal();
+  }
+  return 0;
+}
+
+bool StartVersionCheck() {
+  // Through the C runtime, which sets up its per-thread data for the thread.
+  const uintptr_t thread =
+      _beginthreadex(nullptr, 0, &VersionCheckThreadProc, nullptr, 0, nullptr);
+  // Closing our handle does not stop the thread; it only says we will never wait for it.
+  win::UniqueHandle<ThreadHandleTraits> owner(reinterpret_cast<HANDLE>(thread));
+  return static_cast<bool>(owner);
+}

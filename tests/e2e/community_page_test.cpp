@@ -1,0 +1,101 @@
+// The "Tell A Friend" tab: its HUGE button and the feedback box.
+#include "driver/app_test.h"
+#include "driver/dialogs.h"
+#include "driver/network.h"
+
+#include <wininet.h>
+
+#include <optional>
+
+namespace {
+
+using namespace driver;
+
+constexpr int kHugeButton = 1053;
+constexpr int kFeedbackBox = 1054;
+constexpr int kSend = 1055;
+constexpr int kTellFriendCancel = 1046;
+constexpr const char* kThanks = "Thanks -- Your feedback will be read ASAP!";
+
+class CommunityPageTest : public TunevoltTest {
+ protected:
+  void SetUp() override {
+    TunevoltTest::SetUp();
+    SelectTab(main_.tabs, 2);
+    page_ = ChildDialogHolding(main_.tabs, kHugeButton);
+  }
+
+  HWND PageControl(int id) const { return ChildById(page_, id); }
+
+  std::string FeedbackPrefix() const {
+    return "http://" + ServiceHost() + "/mp3/email/feedback.cgi?";
+  }
+
+  HWND page_ = nullptr;
+};
+
+TEST_F(CommunityPageTest, HugeButtonRunsTheTellAFriendDialogOverTheWindow) {
+  ASSERT_TRUE(IsVisible(page_));
+  EXPECT_EQ(TextOf(PageControl(kHugeButton)),
+            "Push this HUGE button to tell a friend about Tunevolt!");
+
+  PostClick(PageControl(kHugeButton));
+
+  HWND dialog = WaitForDialog(App().Id(), "Tell a Friend!");
+  EXPECT_FALSE(IsEnabled(main_.window)) << "the page is usable under the dialog";
+  PostClick(ChildById(dialog, kTellFriendCancel));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, "the dialog to close"));
+  EXPECT_TRUE(IsEnabled(main_.window));
+}
+
+TEST_F(CommunityPageTest, SendDeliversTheBoxEscapedThanksAndKeepsTheText) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string query;  // empty: nothing reaches the service
+    bool reachable;
+  } cases[] = {
+      {"empty box", "", "fb=", true},
+      {"blanks and line breaks", "Nice one.\r\nMore  songs, please",
+       "fb=Nice%20one.%0D%0AMore%20%20songs%2C%20please", true},
+      {"service unreachable", "anyone there?", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_.Reset();
+    std::optional<RefusingPort> deadProxy;
+    std::optional<ScopedProxyServer> proxy;
+    if (!c.reachable) {
+      deadProxy.emplace();
+      proxy.emplace("127.0.0.1:" + std::to_string(deadProxy->Port()));
+    }
+    SetText(PageControl(kFeedbackBox), c.text);
+
+    PostClick(PageControl(kSend));
+
+    if (!c.reachable) {
+      const MessageBoxInfo error = WaitForMessageBox(App().Id());
+      EXPECT_EQ(error.text, InternetErrorText(ERROR_INTERNET_CANNOT_CONNECT));
+      DismissMessageBox(error.window);
+    }
+    const MessageBoxInfo thanks = WaitForMessageBox(App().Id());
+    EXPECT_EQ(thanks.text, kThanks);
+    EXPECT_EQ(thanks.caption, "tunevolt");
+    EXPECT_FALSE(IsEnabled(PageControl(kFeedbackBox)));
+    EXPECT_FALSE(IsEnabled(PageControl(kSend)));
+    DismissMessageBox(thanks.window);
+
+    ASSERT_TRUE(WaitFor([&] { return IsEnabled(PageControl(kSend)); }, "Send to be enabled"));
+    EXPECT_TRUE(IsEnabled(PageControl(kFeedbackBox)));
+    EXPECT_EQ(TextOf(PageControl(kFeedbackBox)), c.text);
+    const auto sent = service_.LogFor(FeedbackPrefix());
+    if (c.query.empty()) {
+      EXPECT_TRUE(sent.empty());
+    } else {
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].url, FeedbackPrefix() + c.query);
+    }
+  }
+}
+
+}  // namespace

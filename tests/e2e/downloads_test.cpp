@@ -1,0 +1,256 @@
+// Downloads in the real program: from a search result to a file in the
+// download folder, through the download window, and what the window shows.
+#include "driver/dialogs.h"
+#include "driver/file_hosts.h"
+#include "driver/fresh_copy_test.h"
+#include "driver/row_actions.h"
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace driver;
+
+constexpr const char* kFilesHost = "files.tunevolt.example";
+constexpr const char* kWindowCaption = "Downloading MP3";
+constexpr const char* kDoneText = "Download DONE! - OK";
+constexpr const char* kFailedText = "DOWNLOAD ERROR - CANCEL";
+
+// The download window's controls.
+constexpr int kButton = IDCANCEL;
+constexpr int kProgressBar = 1004;
+constexpr int kSource = 1006;
+constexpr int kProgressText = 1007;
+constexpr int kDownloadTo = 1008;
+constexpr int kRate = 1009;
+
+std::string UrlOf(const std::string& path) { return std::string("http://") + kFilesHost + path; }
+
+// A search answer with one row per URL; the program shows the last line on top.
+std::string AnswerFor(const std::vector<std::string>& urls) {
+  std::string body = std::to_string(urls.size()) + "\n";
+  int n = 0;
+  for (const std::string& url : urls) {
+    const std::string number = std::to_string(++n);
+    body += number + "|" + url + "|1000|2004-05-01|128|Track " + number + "|Downloads|0|\n";
+  }
+  return body;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Every name in a folder, "." and ".." left out.
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  WIN32_FIND_DATAA entry{};
+  HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
+  if (listing == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.insert(name);
+  } while (FindNextFileA(listing, &entry));
+  FindClose(listing);
+  return names;
+}
+
+class DownloadsTest : public FreshCopyTest {
+ protected:
+  // Searches and double-clicks the result row for `url` (the only row).
+  HWND DownloadByDoubleClick(const std::string& url) {
+    service_.SetSearchBody(AnswerFor({url}));
+    Search("download me");
+    DoubleClickListViewRow(SearchControl(ids::kResults), 0);
+    return WaitForDialog(App().Id(), kWindowCaption);
+  }
+
+  static std::string ButtonText(HWND window) { return TextOf(ChildById(window, kButton)); }
+
+  void WaitForOutcome(HWND window, const char* buttonText) {
+    ASSERT_TRUE(WaitFor([&] { return ButtonText(window) == buttonText; },
+                        std::string("the download window to read \"") + buttonText + "\""));
+  }
+
+  FileHosts files_;
+};
+
+TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
+  const std::string bytes = TestFileBytes(3'000'000);
+  files_.PutFile(kFilesHost, "/e2e/whole%20song.mp3", bytes);
+
+  HWND window = DownloadByDoubleClick(UrlOf("/e2e/whole song.mp3"));
+  WaitForOutcome(window, kDoneText);
+
+  EXPECT_EQ(TextOf(ChildById(window, kSource)),
+            std::string("whole%20song.mp3 from ") + kFilesHost);
+  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "3000k of 3000k bytes transfered.");
+  const std::string folder = Folder();
+  EXPECT_EQ(TextOf(ChildById(window, kDownloadTo)), "..." + folder.substr(folder.size() - 30));
+  EXPECT_TRUE(ReadFileBytes(FolderPath("whole%20song.mp3")) == bytes)
+      << "the saved file differs from the served one";
+  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"whole%20song.mp3"});
+
+  // Placed at the top-left corner of the main window's client area.
+  POINT corner{0, 0};
+  ClientToScreen(main_.window, &corner);
+  const RECT placed = WindowRect(window);
+  EXPECT_EQ(placed.left, corner.x);
+  EXPECT_EQ(placed.top, corner.y);
+
+  HWND page = ChildDialogHolding(main_.tabs, 1014);
+  SelectTab(main_.tabs, 1);
+  HWND list = ChildById(page, 1014);
+  ASSERT_EQ(ListViewRowCount(list), 1);
+  EXPECT_EQ(ListViewCellText(list, 0, 0), "3000k");
+  EXPECT_EQ(ListViewCellText(list, 0, 2), "whole%20song.mp3");
+
+  // The button now closes the window, which stays hidden while the program runs.
+  Click(ChildById(window, kButton));
+  EXPECT_FALSE(IsVisible(window));
+  EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(DownloadsTest, EachSelectedResultGetsAWindowWithItsOwnOutcome) {
+  files_.PutFile(kFilesHost, "/e2e/found.mp3", TestFileBytes(5'000));
+  service_.SetSearchBody(AnswerFor({UrlOf("/e2e/found.mp3"), UrlOf("/e2e/missing.mp3")}));
+  Search("two rows");
+  HWND results = SearchControl(ids::kResults);
+  ASSERT_EQ(ListViewRowCount(results), 2);
+
+  for (int row = 0; row < 2; ++row) {
+    SelectListViewRow(results, row);
+    Click(SearchControl(ids::kDownloadSelected));
+  }
+  std::vector<HWND> windows;
+  ASSERT_TRUE(WaitFor([&] { return (windows = OpenDialogs(App().Id(), kWindowCaption)).size() == 2; },
+                      "two download windows"));
+
+  std::map<std::string, HWND> bySource;
+  for (HWND window : windows) {
+    ASSERT_TRUE(WaitFor([&] { return !TextOf(ChildById(window, kSource)).empty(); },
+                        "the source text"));
+    bySource[TextOf(ChildById(window, kSource))] = window;
+  }
+  const std::string found = std::string("found.mp3 from ") + kFilesHost;
+  const std::string missing = std::string("missing.mp3 from ") + kFilesHost;
+  ASSERT_EQ(bySource.count(found), 1u);
+  ASSERT_EQ(bySource.count(missing), 1u);
+  WaitForOutcome(bySource[found], kDoneText);
+  WaitForOutcome(bySource[missing], kFailedText);
+  EXPECT_EQ(TextOf(ChildById(bySource[found], kProgressText)), "5k of 5k bytes transfered.");
+  EXPECT_EQ(TextOf(ChildById(bySource[missing], kProgressText)), "The server answered 404.");
+  EXPECT_EQ(NamesIn(Folder()), std::set<std::string>{"found.mp3"});
+}
+
+TEST_F(DownloadsTest, WindowShowsTheSizeFirstThenProgressAndWidensItsButtonAtTheEnd) {
+  const std::string bytes = TestFileBytes(300'000);
+  files_.PutFile(kFilesHost, "/e2e/slow.mp3", bytes);
+  // The headers come at once; each half of the body after a pause.
+  files_.Trickle(kFilesHost, "/e2e/slow.mp3", 150'000, 800);
+
+  HWND window = DownloadByDoubleClick(UrlOf("/e2e/slow.mp3"));
+  HWND bar = ChildById(window, kProgressBar);
+  HWND button = ChildById(window, kButton);
+
+  // The first report sizes the bar and changes no text.
+  ASSERT_TRUE(WaitFor([&] { return Send(bar, PBM_GETRANGE, FALSE, 0) == 300'000; },
+                      "the bar to take the size"));
+  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "");
+  EXPECT_EQ(TextOf(ChildById(window, kRate)), "");
+  EXPECT_EQ(TextOf(button), "Cancel");
+  const RECT before = RectIn(button, window);
+
+  WaitForOutcome(window, kDoneText);
+  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "300k of 300k bytes transfered.");
+  EXPECT_EQ(Send(bar, PBM_GETPOS), 300'000);
+  const std::string rate = TextOf(ChildById(window, kRate));
+  EXPECT_EQ(rate.substr(rate.find(' ')), " kb/sec");
+  const RECT after = RectIn(button, window);
+  EXPECT_EQ(after.left, before.left - 50);
+  EXPECT_EQ(Width(after), Width(before) + 100);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(Height(after), Height(before));
+}
+
+TEST_F(DownloadsTest, ReplyWithoutLengthCountsBytesAndEndsWithAFullBar) {
+  files_.PutFile(kFilesHost, "/e2e/unsized.mp3", TestFileBytes(300'000));
+  files_.ServeWithoutLength(kFilesHost, "/e2e/unsized.mp3");
+
+  HWND window = DownloadByDoubleClick(UrlOf("/e2e/unsized.mp3"));
+  WaitForOutcome(window, kDoneText);
+
+  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "300k bytes transfered.");
+  HWND bar = ChildById(window, kProgressBar);
+  EXPECT_EQ(GetWindowLongA(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "still running without an end";
+  EXPECT_EQ(Send(bar, PBM_GETPOS), Send(bar, PBM_GETRANGE, FALSE, 0));
+  EXPECT_EQ(ReadFileBytes(FolderPath("unsized.mp3")).size(), 300'000u);
+}
+
+TEST_F(DownloadsTest, FailedDownloadFillsTheBarAndWidensTheButton) {
+  // A download that is still running shows the button as the template has it.
+  files_.PutFile(kFilesHost, "/e2e/slow.mp3", TestFileBytes(100'000));
+  files_.Trickle(kFilesHost, "/e2e/slow.mp3", 1'000, 1'000);
+  service_.SetSearchBody(AnswerFor({UrlOf("/e2e/slow.mp3"), UrlOf("/e2e/nowhere.mp3")}));
+  Search("one fails");
+  HWND results = SearchControl(ids::kResults);
+  SelectListViewRow(results, 1);
+  Click(SearchControl(ids::kDownloadSelected));
+  HWND running = WaitForDialog(App().Id(), kWindowCaption);
+  SelectListViewRow(results, 0);
+  Click(SearchControl(ids::kDownloadSelected));
+  HWND failed = WaitForValue<HWND>(
+      [&]() -> std::optional<HWND> {
+        for (HWND window : OpenDialogs(App().Id(), kWindowCaption))
+          if (window != running) return window;
+        return std::nullopt;
+      },
+      "the second download window");
+
+  WaitForOutcome(failed, kFailedText);
+
+  HWND bar = ChildById(failed, kProgressBar);
+  EXPECT_EQ(Send(bar, PBM_GETRANGE, TRUE, 0), 1);
+  EXPECT_EQ(Send(bar, PBM_GETRANGE, FALSE, 0), 2);
+  EXPECT_EQ(Send(bar, PBM_GETPOS), 2);
+  EXPECT_EQ(TextOf(ChildById(running, kButton)), "Cancel");
+  const RECT before = RectIn(ChildById(running, kButton), running);
+  const RECT after = RectIn(ChildById(failed, kButton), failed);
+  EXPECT_EQ(after.left, before.left - 50);
+  EXPECT_EQ(Width(after), Width(before) + 100);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_FALSE(NamesIn(Folder()).count("nowhere.mp3"));
+}
+
+TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
+  files_.PutFile(kFilesHost, "/e2e/endless.mp3", TestFileBytes(2'000'000));
+  files_.Trickle(kFilesHost, "/e2e/endless.mp3", 10'000, 100);
+
+  // Cancelled by its button.
+  HWND cancelled = DownloadByDoubleClick(UrlOf("/e2e/endless.mp3"));
+  ASSERT_TRUE(WaitFor([&] { return !NamesIn(Folder()).empty(); }, "the transfer to write"));
+  Click(ChildById(cancelled, kButton));
+  EXPECT_FALSE(IsVisible(cancelled));
+  ASSERT_TRUE(WaitFor([&] { return NamesIn(Folder()).empty(); }, "the unfinished file to go"));
+
+  // Still running when the program closes.
+  DoubleClickListViewRow(SearchControl(ids::kResults), 0);
+  ASSERT_TRUE(WaitFor([&] { return !NamesIn(Folder()).empty(); }, "the transfer to write"));
+  Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
+  HWND prompt = WaitForDialog(App().Id(), "Please tell your friends!");
+  PostClick(ChildById(prompt, IDCANCEL));
+  ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
+  EXPECT_EQ(App().ExitCode(), 0u);
+  EXPECT_TRUE(NamesIn(Folder()).empty()) << *NamesIn(Folder()).begin();
+}
+
+}  // namespace

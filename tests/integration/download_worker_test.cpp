@@ -1,0 +1,462 @@
+// The download worker against the stand-in service: what it tells its
+// window, in which order, and what it leaves in the download folder. The
+// window is a recorder on the worker's own thread, so every report is
+// taken in as the worker sends it.
+#include "download/download_messages.h"
+#include "download/download_worker.h"
+#include "settings/download_folder.h"
+
+#include "driver/environment.h"
+#include "driver/file_hosts.h"
+#include "driver/message_boxes.h"
+#include "driver/service_control.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using driver::FileHosts;
+using driver::ServiceControl;
+using driver::TestFileBytes;
+
+const std::string kHost = "files.tunevolt.example";
+
+std::string UrlOf(const std::string& path) { return "http://" + kHost + path; }
+
+struct Report {
+  UINT message;
+  WPARAM bytes;
+  LPARAM size;
+  std::string text;  // the source text, or the failure's reason
+};
+
+// A hidden window that keeps every report it is sent and may act on it,
+// as the user would while the window shows it.
+class ReportRecorder {
+ public:
+  using OnReport = std::function<void(const Report&)>;
+
+  explicit ReportRecorder(OnReport onReport = {}) : onReport_(std::move(onReport)) {
+    static const ATOM windowClass = [] {
+      WNDCLASSA wc{};
+      wc.lpfnWndProc = &ReportRecorder::WindowProc;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = "TunevoltTestReportRecorder";
+      return RegisterClassA(&wc);
+    }();
+    window_ = CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                              nullptr, GetModuleHandleA(nullptr), this);
+    if (!window_) throw driver::DriverError("cannot create the report recorder's window");
+  }
+  ~ReportRecorder() { DestroyWindow(window_); }
+  ReportRecorder(const ReportRecorder&) = delete;
+  ReportRecorder& operator=(const ReportRecorder&) = delete;
+
+  HWND Handle() const { return window_; }
+  const std::vector<Report>& Reports() const { return reports_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+      auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      SetWindowLongPtrA(window, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ReportRecorder*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && message >= WM_DOWNLOAD_SOURCE && message <= WM_DOWNLOAD_DONE) {
+      Report report{message, wParam, lParam, {}};
+      const bool carriesText = message == WM_DOWNLOAD_SOURCE || message == WM_DOWNLOAD_FAILED;
+      if (carriesText && wParam) report.text = reinterpret_cast<const char*>(wParam);
+      self->reports_.push_back(report);
+      if (self->onReport_) self->onReport_(report);
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+
+  OnReport onReport_;
+  HWND window_ = nullptr;
+  std::vector<Report> reports_;
+};
+
+struct Outcome {
+  std::vector<Report> reports;
+  std::vector<std::string> boxes;  // texts of the message boxes, in order
+};
+
+// Runs one download on a thread of its own, dismissing its message boxes.
+// onReport sees each report with the download's cancel event at hand.
+Outcome Download(const std::string& url,
+                 std::function<void(const Report&, const CancelEvent&)> onReport = {}) {
+  Outcome outcome;
+  const std::shared_ptr<CancelEvent> cancel = CancelEvent::Create();
+  for (const driver::MessageBoxInfo& box : driver::RunDismissingMessageBoxes([&] {
+         ReportRecorder recorder([&](const Report& report) {
+           if (onReport) onReport(report, *cancel);
+         });
+         DownloadUrlToFile(recorder.Handle(), url, *cancel);
+         outcome.reports = recorder.Reports();
+       }))
+    outcome.boxes.push_back(box.text);
+  return outcome;
+}
+
+bool IsFinal(const Report& report) {
+  return report.message == WM_DOWNLOAD_DONE || report.message == WM_DOWNLOAD_FAILED;
+}
+
+// Source, the size, progress that only grows and ends at the size, done.
+void ExpectCompleteReports(const std::vector<Report>& reports, const std::string& source,
+                           LPARAM size, uint64_t bytes) {
+  ASSERT_GE(reports.size(), 3u);
+  EXPECT_EQ(reports.front().message, WM_DOWNLOAD_SOURCE);
+  EXPECT_EQ(reports.front().text, source);
+  EXPECT_EQ(reports[1].message, WM_DOWNLOAD_PROGRESS);
+  EXPECT_EQ(reports[1].bytes, 0u);
+  EXPECT_EQ(reports[1].size, size);
+  WPARAM previous = 0;
+  for (size_t i = 2; i + 1 < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].message, WM_DOWNLOAD_PROGRESS) << "report " << i;
+    EXPECT_GT(reports[i].bytes, previous) << "report " << i;
+    EXPECT_EQ(reports[i].size, size) << "report " << i;
+    previous = reports[i].bytes;
+  }
+  EXPECT_EQ(previous, bytes) << "the last progress report";
+  EXPECT_EQ(reports.back().message, WM_DOWNLOAD_DONE);
+}
+
+std::string FolderPath(const std::string& name) { return GetDownloadFolder() + "\\" + name; }
+
+// Every entry of the download folder, by name, with its bytes (empty for a
+// folder): unfinished files would show here too.
+std::map<std::string, std::string> FolderContents() {
+  std::map<std::string, std::string> contents;
+  WIN32_FIND_DATAA entry{};
+  HANDLE listing = FindFirstFileA(FolderPath("*").c_str(), &entry);
+  if (listing == INVALID_HANDLE_VALUE) return contents;
+  do {
+    const std::string name = entry.cFileName;
+    if (name == "." || name == "..") continue;
+    std::string bytes;
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      std::ifstream in(FolderPath(name), std::ios::binary);
+      std::ostringstream read;
+      read << in.rdbuf();
+      bytes = read.str();
+    }
+    contents[name] = bytes;
+  } while (FindNextFileA(listing, &entry));
+  FindClose(listing);
+  return contents;
+}
+
+void ClearFolder() {
+  for (const auto& [name, bytes] : FolderContents()) {
+    const std::string path = FolderPath(name);
+    if (!DeleteFileA(path.c_str())) RemoveDirectoryA(path.c_str());
+  }
+}
+
+void WriteFolderFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(FolderPath(name), std::ios::binary) << bytes;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::string>& contents) {
+  std::vector<std::string> names;
+  for (const auto& entry : contents) names.push_back(entry.first);
+  return names;
+}
+
+class DownloadWorkerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    service_.Reset();
+    ClearFolder();
+  }
+  void TearDown() override { ClearFolder(); }
+
+  // The requests the file host saw for this URL prefix.
+  std::vector<driver::LogEntry> FileRequests(const std::string& urlPrefix = UrlOf("/")) const {
+    return service_.LogFor(urlPrefix);
+  }
+
+  ServiceControl service_;
+  FileHosts files_;
+};
+
+TEST_F(DownloadWorkerTest, CompleteDownloadReportsInOrderAndSavesTheServedBytes) {
+  for (const size_t size : {size_t{0}, size_t{3'000'000}}) {
+    SCOPED_TRACE(size);
+    service_.Reset();
+    ClearFolder();
+    const std::string bytes = TestFileBytes(size);
+    files_.PutFile(kHost, "/albums/whole.mp3", bytes);
+
+    const Outcome outcome = Download(UrlOf("/albums/whole.mp3"));
+
+    EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+    if (size == 0) {
+      // No body, so no progress beyond the size.
+      ASSERT_EQ(outcome.reports.size(), 3u);
+      EXPECT_EQ(outcome.reports[1].message, WM_DOWNLOAD_PROGRESS);
+      EXPECT_EQ(outcome.reports[1].bytes, 0u);
+      EXPECT_EQ(outcome.reports[1].size, 0);
+      EXPECT_EQ(outcome.reports[2].message, WM_DOWNLOAD_DONE);
+    } else {
+      ExpectCompleteReports(outcome.reports, "whole.mp3 from " + kHost, 3'000'000, 3'000'000);
+    }
+    const auto contents = FolderContents();
+    EXPECT_EQ(Names(contents), std::vector<std::string>{"whole.mp3"});
+    EXPECT_TRUE(contents.count("whole.mp3") && contents.at("whole.mp3") == bytes)
+        << "the saved bytes differ from the served ones";
+
+    const auto requests = FileRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].url, UrlOf("/albums/whole.mp3"));
+    EXPECT_EQ(requests[0].userAgent, "MP");
+  }
+}
+
+TEST_F(DownloadWorkerTest, ReplyWithoutLengthIsDownloadedToItsEnd) {
+  const std::string bytes = TestFileBytes(700'000);
+  files_.PutFile(kHost, "/chunked.mp3", bytes);
+  files_.ServeWithoutLength(kHost, "/chunked.mp3");
+
+  const Outcome outcome = Download(UrlOf("/chunked.mp3"));
+
+  EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+  ExpectCompleteReports(outcome.reports, "chunked.mp3 from " + kHost, kUnknownDownloadSize,
+                        700'000);
+  const auto contents = FolderContents();
+  ASSERT_EQ(Names(contents), std::vector<std::string>{"chunked.mp3"});
+  EXPECT_TRUE(contents.at("chunked.mp3") == bytes);
+}
+
+TEST_F(DownloadWorkerTest, RedirectedDownloadKeepsTheNameItWasAskedFor) {
+  const std::string bytes = TestFileBytes(50'000);
+  files_.PutFile("mirror.example", "/pool/x9.mp3", bytes);
+  files_.PutFile(kHost, "/song.mp3", "never served");
+  files_.Redirect(kHost, "/song.mp3", "http://mirror.example/pool/x9.mp3");
+
+  const Outcome outcome = Download(UrlOf("/song.mp3"));
+
+  ExpectCompleteReports(outcome.reports, "song.mp3 from " + kHost, 50'000, 50'000);
+  const auto contents = FolderContents();
+  ASSERT_EQ(Names(contents), std::vector<std::string>{"song.mp3"});
+  EXPECT_TRUE(contents.at("song.mp3") == bytes);
+}
+
+TEST_F(DownloadWorkerTest, FailuresEndInTheFailureReportAndLeaveNoFile) {
+  struct Case {
+    const char* name;
+    std::function<void(const FileHosts&)> arrange;
+    std::vector<UINT> messages;  // progress after the size left out
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"status 404", [](const FileHosts&) {}, {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED},
+       "The server answered 404."},
+      {"status 500",
+       [](const FileHosts& files) {
+         files.PutFile(kHost, "/x.mp3", "x");
+         ServiceControl().FailWithStatus(kHost, "/x.mp3", 500);
+       },
+       {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED},
+       "The server answered 500."},
+      {"dropped mid-body",
+       [](const FileHosts& files) {
+         files.PutFile(kHost, "/x.mp3", TestFileBytes(400'000));
+         files.DropAfter(kHost, "/x.mp3", 150'000);
+       },
+       {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_PROGRESS, WM_DOWNLOAD_FAILED},
+       "Cut off at 150k of 400k bytes."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_.Reset();
+    c.arrange(files_);
+
+    const Outcome outcome = Download(UrlOf("/x.mp3"));
+
+    EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+    std::vector<UINT> messages;
+    for (const Report& report : outcome.reports)
+      if (report.message != WM_DOWNLOAD_PROGRESS || report.bytes == 0)
+        messages.push_back(report.message);
+    EXPECT_EQ(messages, c.messages);
+    ASSERT_FALSE(outcome.reports.empty());
+    EXPECT_EQ(outcome.reports.back().text, c.reason);
+    EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+  }
+}
+
+TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
+  files_.PutFile(kHost, "/slow.mp3", TestFileBytes(1'000'000));
+  files_.Trickle(kHost, "/slow.mp3", 20'000, 150);
+
+  std::vector<std::map<std::string, std::string>> duringTransfer;
+  const Outcome outcome = Download(UrlOf("/slow.mp3"), [&](const Report& report,
+                                                          const CancelEvent& cancel) {
+    if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes > 0) {
+      duringTransfer.push_back(FolderContents());
+      cancel.Set();
+    }
+  });
+
+  EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_FALSE(IsFinal(outcome.reports.back())) << "a cancelled download reports no outcome";
+  EXPECT_LT(outcome.reports.back().bytes, 1'000'000u);
+  // The bytes were on disk under a name the downloads page does not list...
+  ASSERT_EQ(duringTransfer.size(), 1u);
+  ASSERT_EQ(duringTransfer[0].size(), 1u);
+  EXPECT_NE(duringTransfer[0].begin()->first.find(".part"), std::string::npos);
+  // ...and are gone with the transfer.
+  EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+}
+
+TEST_F(DownloadWorkerTest, ExistingFilesAreKeptAndNewOnesNumbered) {
+  WriteFolderFile("song.mp3", "an earlier download");
+  files_.PutFile(kHost, "/song.mp3", "first new");
+  ExpectCompleteReports(Download(UrlOf("/song.mp3")).reports, "song.mp3 from " + kHost, 9, 9);
+  files_.PutFile(kHost, "/song.mp3", "second new");
+  ExpectCompleteReports(Download(UrlOf("/song.mp3")).reports, "song.mp3 from " + kHost, 10, 10);
+
+  const std::map<std::string, std::string> expected = {
+      {"song.mp3", "an earlier download"},
+      {"song (1).mp3", "first new"},
+      {"song (2).mp3", "second new"},
+  };
+  EXPECT_EQ(FolderContents(), expected);
+}
+
+TEST_F(DownloadWorkerTest, TwoDownloadsOfTheSameUrlAtOnceBothComplete) {
+  const std::string bytes = TestFileBytes(200'000);
+  files_.PutFile(kHost, "/twice.mp3", bytes);
+  // Four steps apiece keep both transfers going at the same time.
+  files_.Trickle(kHost, "/twice.mp3", 50'000, 150);
+
+  Outcome first, second;
+  std::thread other([&] { second = Download(UrlOf("/twice.mp3")); });
+  first = Download(UrlOf("/twice.mp3"));
+  other.join();
+
+  for (const Outcome* outcome : {&first, &second}) {
+    EXPECT_TRUE(outcome->boxes.empty());
+    ExpectCompleteReports(outcome->reports, "twice.mp3 from " + kHost, 200'000, 200'000);
+  }
+  const std::map<std::string, std::string> expected = {{"twice.mp3", bytes},
+                                                       {"twice (1).mp3", bytes}};
+  EXPECT_TRUE(FolderContents() == expected) << testing::PrintToString(Names(FolderContents()));
+}
+
+TEST_F(DownloadWorkerTest, RequestsThePortTheUrlNames) {
+  files_.PutFile(kHost + ":8080", "/port.mp3", "from 8080");
+
+  const Outcome outcome = Download("http://" + kHost + ":8080/port.mp3");
+
+  ExpectCompleteReports(outcome.reports, "port.mp3 from " + kHost, 9, 9);
+  const auto requests = FileRequests("http://" + kHost + ":8080/");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].rawTarget, "http://" + kHost + ":8080/port.mp3");
+  EXPECT_EQ(FolderContents().at("port.mp3"), "from 8080");
+}
+
+TEST_F(DownloadWorkerTest, EmptyUrlShowsTheBadlyFormedBoxAndRequestsNothing) {
+  // Through the thread's entry point, as a download window starts it.
+  Outcome outcome;
+  for (const driver::MessageBoxInfo& box : driver::RunDismissingMessageBoxes([&] {
+         ReportRecorder recorder;
+         auto job = std::make_unique<DownloadJob>();
+         job->dialog = recorder.Handle();
+         job->cancelEvent = CancelEvent::Create();
+         DownloadThreadProc(job.release());
+         outcome.reports = recorder.Reports();
+       })) {
+    outcome.boxes.push_back(box.text);
+    EXPECT_EQ(box.caption, "integration_tests");
+  }
+
+  EXPECT_EQ(outcome.boxes, std::vector<std::string>{"ERROR: Badly formed URL"});
+  EXPECT_TRUE(outcome.reports.empty());
+  EXPECT_TRUE(service_.Log().empty());
+  EXPECT_TRUE(FolderContents().empty());
+}
+
+TEST_F(DownloadWorkerTest, UnsafeNamesAreSavedSafelyInTheFolder) {
+  struct Case {
+    std::string path;   // as the URL has it
+    std::string wire;   // as the file host sees it
+    std::string saved;  // empty: refused before any request
+  };
+  const Case cases[] = {
+      // Wine sends this one as "/x.mp3"; the name is safe either way.
+      {"/..\\..\\x.mp3", "/x.mp3", "x.mp3"},
+      {"/a:b.mp3", "/a:b.mp3", "a_b.mp3"},
+      {"/CON.mp3", "/CON.mp3", "_CON.mp3"},
+      {"/song.mp3?x=1", "/song.mp3", "song.mp3_x=1"},
+      {"/trailing.mp3.", "/trailing.mp3.", "trailing.mp3"},
+      {"/two words.mp3", "/two%20words.mp3", "two%20words.mp3"},
+      {"/folder/", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    service_.Reset();
+    ClearFolder();
+    if (!c.wire.empty()) files_.PutFile(kHost, c.wire, "bytes of " + c.saved);
+
+    const Outcome outcome = Download(UrlOf(c.path));
+
+    EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+    if (c.saved.empty()) {
+      ASSERT_EQ(outcome.reports.size(), 2u);
+      EXPECT_EQ(outcome.reports[1].message, WM_DOWNLOAD_FAILED);
+      EXPECT_EQ(outcome.reports[1].text, "The URL names no file to save.");
+      EXPECT_TRUE(FileRequests().empty());
+      EXPECT_TRUE(FolderContents().empty());
+    } else {
+      ASSERT_FALSE(outcome.reports.empty());
+      EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_DONE);
+      const std::map<std::string, std::string> expected = {{c.saved, "bytes of " + c.saved}};
+      EXPECT_EQ(FolderContents(), expected);
+      EXPECT_EQ(GetFileAttributesA(FolderPath("..\\..\\" + c.saved).c_str()),
+                INVALID_FILE_ATTRIBUTES)
+          << "written outside the folder";
+    }
+  }
+}
+
+TEST_F(DownloadWorkerTest, FileThatCannotBeWrittenFailsWithTheSystemsText) {
+  files_.PutFile(kHost, "/blocked.mp3", "bytes");
+  // A file where the folder should be: nothing can be made in it.
+  const std::string folder = GetDownloadFolder();
+  RemoveDirectoryA(folder.c_str());
+  std::ofstream(folder, std::ios::binary) << "in the way";
+  struct RestoreFolder {
+    std::string folder;
+    ~RestoreFolder() {
+      DeleteFileA(folder.c_str());
+      CreateDirectoryA(folder.c_str(), nullptr);
+    }
+  } restore{folder};
+
+  const Outcome outcome = Download(UrlOf("/blocked.mp3"));
+
+  ASSERT_EQ(outcome.boxes.size(), 1u);
+  EXPECT_FALSE(outcome.boxes[0].empty());
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_FAILED);
+  EXPECT_EQ(outcome.reports.back().text, "The file could not be saved.");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "download/local_file_name.h"
+
+#include "library/file_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kRoomy = 200;
+
+TEST(SafeLocalFileName, MakesTheUrlsNameSafeForWindows) {
+  const struct {
+    std::string object;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"/music/song.mp3", "song.mp3"},
+      {"song.mp3", "song.mp3"},
+      {"/dir/two%20words.mp3", "two%20words.mp3"},
+      {"/..\\..\\x.mp3", "x.mp3"},
+      {"/a\\b/..\\c.mp3", "c.mp3"},
+      {"/a:b.mp3", "a_b.mp3"},
+      {"/get.cgi?f=song.mp3", "get.cgi_f=song.mp3"},
+      {"/song.mp3?x=1", "song.mp3_x=1"},
+      {"/<a>\"b\"|c*.mp3", "_a__b__c_.mp3"},
+      {"/tab\there\x01.mp3", "tab_here_.mp3"},
+      {"/song.mp3.", "song.mp3"},
+      {"/song.mp3 . .", "song.mp3"},
+      {"/CON.mp3", "_CON.mp3"},
+      {"/con", "_con"},
+      {"/Nul.tar.gz", "_Nul.tar.gz"},
+      {"/LPT9.mp3", "_LPT9.mp3"},
+      {"/COM1 .mp3", "_COM1 .mp3"},
+      {"/COM0.mp3", "COM0.mp3"},
+      {"/CONSOLE.mp3", "CONSOLE.mp3"},
+      {"/dir/", std::nullopt},
+      {"/", std::nullopt},
+      {"", std::nullopt},
+      {"/.", std::nullopt},
+      {"/..", std::nullopt},
+      {"/a/. .", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeLocalFileName(c.object, kRoomy), c.name) << c.object;
+}
+
+TEST(SafeLocalFileName, ShortensALongNameKeepingItsExtension) {
+  const std::string stem(300, 'a');
+  EXPECT_EQ(SafeLocalFileName("/" + stem + ".mp3", 20), std::string(16, 'a') + ".mp3");
+  // No extension to keep, or one too long to be one: the name is cut.
+  EXPECT_EQ(SafeLocalFileName("/" + stem, 20), std::string(20, 'a'));
+  EXPECT_EQ(SafeLocalFileName("/x." + stem, 20), "x." + std::string(18, 'a'));
+  // A cut that ends in dots or spaces drops them like any other name.
+  EXPECT_EQ(SafeLocalFileName("/abc" + std::string(30, '.') + std::string(20, 'd'), 10), "abc");
+  // Never more than one name may hold.
+  EXPECT_EQ(SafeLocalFileName("/" + stem + ".mp3", 1000)->size(), 255u);
+}
+
+TEST(LocalNameRoom, LeavesRoomForTheFolderAndANumber) {
+  // 259 usable characters: folder, backslash, name, " (NNNN)".
+  EXPECT_EQ(LocalNameRoom(100), 259u - 100 - 1 - 7);
+  EXPECT_EQ(LocalNameRoom(3), 248u);
+  EXPECT_EQ(LocalNameRoom(240), 16u);
+  EXPECT_EQ(LocalNameRoom(1000), 16u);
+}
+
+TEST(NumberedFileName, PutsTheNumberBeforeTheExtension) {
+  EXPECT_EQ(NumberedFileName("song.mp3", 1), "song (1).mp3");
+  EXPECT_EQ(NumberedFileName("two%20words.mp3", 12), "two%20words (12).mp3");
+  EXPECT_EQ(NumberedFileName("a.b.mp3", 2), "a.b (2).mp3");
+  EXPECT_EQ(NumberedFileName("songmp3", 1), "songmp3 (1)");
+  EXPECT_EQ(NumberedFileName(".mp3", 1), ".mp3 (1)");
+  EXPECT_EQ(NumberedFileName("song.mp3_x=1", 3), "song (3).mp3_x=1");
+}
+
+TEST(PartialFileName, IsUniquePerThreadAndAttemptAndNeverListed) {
+  const std::string names[] = {PartialFileName(10, 20, 0), PartialFileName(10, 21, 0),
+                               PartialFileName(11, 20, 0), PartialFileName(10, 20, 1)};
+  for (size_t i = 0; i < std::size(names); ++i) {
+    EXPECT_FALSE(IsListedFileName(names[i])) << names[i];
+    EXPECT_EQ(SafeLocalFileName("/" + names[i], kRoomy), names[i]) << "not a safe name";
+    for (size_t j = i + 1; j < std::size(names); ++j) EXPECT_NE(names[i], names[j]);
+  }
+}
+
+}  // namespace
