@@ -87,6 +87,9 @@ Service::Service(Options options)
     // open: with the default eight threads, a run of downloads left every
     // other request waiting for a keep-alive timeout.
     server_.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
+    // Small answers on a kept-alive connection would otherwise wait for the
+    // delayed acknowledgement of the previous one (about 40 ms each).
+    server_.set_tcp_nodelay(true);
 
     if (options_.port == 0)
         port_ = server_.bind_to_any_port(options_.bind_address);

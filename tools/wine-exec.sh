@@ -17,5 +17,15 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 wine "$@" </dev/null >"$out" 2>&1
 rc=$?
+# A status above 128 means a signal ended Wine's own loader, not the Windows
+# program (whose failures, crashes included, end with a Windows status). That
+# happens rarely under load on this Wine; the test gets one more run, and
+# both runs are shown.
+if [ $rc -gt 128 ]; then
+  echo "wine-exec: Wine itself died by signal $((rc - 128)); running the test once more:"
+  cat "$out"
+  wine "$@" </dev/null >"$out" 2>&1
+  rc=$?
+fi
 cat "$out"
 exit $rc

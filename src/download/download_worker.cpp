@@ -14,7 +14,7 @@
 #include "download/local_file_name.h"
 #include "download/partial_download_file.h"
 #include "download/progress_pacer.h"
-#include "download/system_error_text.h"
+#include "net/internet_error_text.h"
 #include "settings/download_folder.h"
 #include "win/internet_handle.h"
 #include "win/message_box.h"

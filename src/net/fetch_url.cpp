@@ -1,10 +1,9 @@
 #include "net/fetch_url.h"
 
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <vector>
 
+#include "net/internet_error_text.h"
 #include "net/url_parts.h"
 #include "win/internet_handle.h"
 #include "win/message_box.h"
@@ -14,45 +13,10 @@ namespace {
 constexpr char kUserAgent[] = "2427Q0";
 constexpr DWORD_PTR kContext = 1;
 
-struct LocalFreeDeleter {
-  void operator()(char* p) const { LocalFree(p); }
-};
-
-void TrimLineEnd(std::string& text) {
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-}
-
-// The server's own words, when WinInet only says "extended error". Asks with
-// a real buffer at once rather than probing with an empty one, whose needed
-// size not every implementation reports.
-std::string LastResponseInfo() {
-  std::vector<char> buffer(1024, '\0');
-  for (;;) {
-    DWORD code = 0;
-    DWORD size = static_cast<DWORD>(buffer.size());
-    if (InternetGetLastResponseInfoA(&code, buffer.data(), &size))
-      return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size < buffer.size()) return {};
-    buffer.assign(size + 1, '\0');
-  }
-}
-
-// The platform's text for a WinInet (or system) error code.
+// The platform's text for a WinInet (or system) error code, or "exception"
+// when it has none.
 std::string ErrorText(DWORD error) {
-  if (error == ERROR_INTERNET_EXTENDED_ERROR) {
-    std::string text = LastResponseInfo();
-    TrimLineEnd(text);
-    if (!text.empty()) return text;
-  }
-  char* raw = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
-      GetModuleHandleA("wininet.dll"), error, 0, reinterpret_cast<char*>(&raw), 0, nullptr);
-  std::unique_ptr<char, LocalFreeDeleter> owner(raw);
-  std::string text = length && raw ? std::string(raw, length) : std::string();
-  TrimLineEnd(text);
+  std::string text = SystemErrorText(error);
   return text.empty() ? "exception" : text;
 }
 

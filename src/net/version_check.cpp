@@ -8,17 +8,7 @@
 #include "net/new_version_dialog.h"
 #include "net/version_number.h"
 #include "win/ole_session.h"
-#include "win/unique_handle.h"
-
-namespace {
-
-struct ThreadHandleTraits {
-  using Handle = HANDLE;
-  static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) { CloseHandle(h); }
-};
-
-}  // namespace
+#include "win/kernel_handles.h"
 
 int CheckForNewVersion() { return ReadVersionNumber(FetchUrlText(VersionUrl())); }
 
@@ -37,6 +27,6 @@ bool StartVersionCheck() {
   const uintptr_t thread =
       _beginthreadex(nullptr, 0, &VersionCheckThreadProc, nullptr, 0, nullptr);
   // Closing our handle does not stop the thread; it only says we will never wait for it.
-  win::UniqueHandle<ThreadHandleTraits> owner(reinterpret_cast<HANDLE>(thread));
+  win::KernelHandle owner(reinterpret_cast<HANDLE>(thread));
   return static_cast<bool>(owner);
 }

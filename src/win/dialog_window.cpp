@@ -6,8 +6,8 @@ namespace win {
 
 namespace {
 
-// Marks a window as one of ours and leads back to its object.
-constexpr char kDialogObjectProperty[] = "Tunevolt.DialogWindow";
+// The system's dialog class, #32770.
+constexpr WORD kDialogClassAtom = 32770;
 
 // Messages whose dialog-procedure return value is the result itself instead
 // of a handled flag with the result in DWLP_MSGRESULT.
@@ -101,9 +101,16 @@ void DialogWindow::DestroyWindow() {
   if (m_hwnd) ::DestroyWindow(m_hwnd);
 }
 
+// The object sits in the dialog's user slot rather than in a window
+// property: a list control notifies its page for every row it changes, and a
+// property lookup costs a round trip to the window server under Wine. Only
+// dialogs run by our own procedure are asked, since other windows use those
+// extra bytes for their own ends.
 DialogWindow* DialogWindow::FromHandle(HWND hwnd) {
-  if (!hwnd) return nullptr;
-  return static_cast<DialogWindow*>(GetPropA(hwnd, kDialogObjectProperty));
+  if (!hwnd || GetClassWord(hwnd, GCW_ATOM) != kDialogClassAtom) return nullptr;
+  if (GetWindowLongPtrA(hwnd, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&DialogProc))
+    return nullptr;
+  return reinterpret_cast<DialogWindow*>(GetWindowLongPtrA(hwnd, DWLP_USER));
 }
 
 bool DialogWindow::PreTranslateMessage(MSG&) { return false; }
@@ -118,7 +125,7 @@ MessageResult DialogWindow::HandleMessage(UINT, WPARAM, LPARAM) { return NotHand
 
 void DialogWindow::Detach() {
   if (!m_hwnd) return;
-  RemovePropA(m_hwnd, kDialogObjectProperty);
+  SetWindowLongPtrA(m_hwnd, DWLP_USER, 0);
   m_hwnd = nullptr;
 }
 
@@ -126,7 +133,7 @@ INT_PTR CALLBACK DialogWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LP
   if (msg == WM_INITDIALOG) {
     auto* self = reinterpret_cast<DialogWindow*>(lParam);
     self->m_hwnd = hwnd;
-    SetPropA(hwnd, kDialogObjectProperty, self);
+    SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
     return self->OnInitDialog();
   }
   // Messages of window creation arrive before WM_INITDIALOG ties the object

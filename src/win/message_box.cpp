@@ -1,20 +1,11 @@
 #include "win/message_box.h"
 
-#include <vector>
+#include "win/module_path.h"
 
 namespace win {
 
 std::string ApplicationTitle() {
-  // A path longer than MAX_PATH is possible (long-path prefixes), so grow the
-  // buffer until the whole name fits.
-  std::vector<char> path(MAX_PATH);
-  for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) break;
-    path.resize(path.size() * 2);
-  }
-  std::string full(path.data());
+  const std::string full = ExecutablePath();
   size_t slash = full.find_last_of("\\/");
   std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
   size_t dot = base.find_last_of('.');
@@ -28,6 +19,12 @@ int ShowMessage(const std::string& text, UINT type, HWND owner) {
 
 int ShowMessageWithCaption(const std::string& text, const std::string& caption, UINT type,
                            HWND owner) {
+  // As a user expects of a box: owned by the window they are working in,
+  // which stays disabled while the box is up. A thread with no window of its
+  // own (the version check, a download worker) gets a box that stays on top,
+  // so it is not lost beneath the main window.
+  if (!owner) owner = GetActiveWindow();
+  if (!owner) type |= MB_TOPMOST;
   return MessageBoxA(owner, text.c_str(), caption.c_str(), type);
 }
 

@@ -11,8 +11,8 @@ namespace win {
 std::string ApplicationTitle();
 
 // A modal box with the application title as caption; returns the button id.
-// With no owner the box belongs to the calling thread, so a worker thread
-// raises its own.
+// With no owner given, the calling thread's active window owns it; a thread
+// without windows (a worker) raises its own box, kept on top.
 int ShowMessage(const std::string& text, UINT type = MB_OK, HWND owner = nullptr);
 
 // The same with an explicit caption.

@@ -54,16 +54,21 @@ void DoubleClickListViewAt(HWND list, POINT point) {
   // The program asks the system where the mouse is, so it has to be there.
   POINT screen = point;
   MapWindowPoints(list, HWND_DESKTOP, &screen, 1);
-  if (!SetCursorPos(screen.x, screen.y)) throw DriverError("cannot move the mouse");
-  // The move reaches the display asynchronously; until it has, the program
-  // could still read the old position.
+  // A move reaches the display asynchronously, and the program may still
+  // hold display events from before it (the pointer entering its window where
+  // an earlier test left it), which would put the mouse back there. So move,
+  // make the program's thread take in its pending events (a sent message goes
+  // through its message retrieval, which reads the display first), and check
+  // the mouse stayed where it was put.
   if (!WaitFor(
           [&] {
+            if (!SetCursorPos(screen.x, screen.y)) return false;
+            Send(list, WM_NULL);
             POINT now{};
             return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
           },
-          "the mouse to arrive over the list"))
-    throw DriverError("the mouse did not move to the list");
+          "the mouse to stay over the list"))
+    throw DriverError("the mouse did not stay over the list");
   Send(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
 }
 

@@ -1,4 +1,4 @@
-#include "download/system_error_text.h"
+#include "net/internet_error_text.h"
 
 #include <wininet.h>
 
