@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "driver/service_control.h"
+
 namespace driver {
 
 class FileHosts {
@@ -32,7 +34,7 @@ class FileHosts {
   void Fault(std::string_view host, std::string_view path, const std::string& arguments) const;
   void Post(const std::string& target, std::string_view body) const;
 
-  int port_;
+  ServiceControl service_;
 };
 
 // `size` bytes of a fixed pattern with what text handling tends to lose or

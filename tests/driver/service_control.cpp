@@ -20,22 +20,6 @@ namespace {
 
 constexpr DWORD kSocketTimeoutMs = 15000;
 
-// Query arguments are few and plain, but a path may hold anything.
-std::string EscapeQueryValue(std::string_view text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -121,6 +105,22 @@ Response Exchange(int port, const std::string& request) {
 }
 
 }  // namespace
+
+// Query arguments are few and plain, but a path may hold anything.
+std::string EscapeQueryValue(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 
 std::vector<LogEntry> ParseLog(std::string_view text) {
   std::vector<LogEntry> entries;

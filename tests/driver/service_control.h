@@ -16,6 +16,9 @@ struct LogEntry {
   std::string userAgent;
 };
 
+// A text escaped for a query value of a control request.
+std::string EscapeQueryValue(std::string_view text);
+
 // Splits the service's log text into entries; throws DriverError on a line
 // that is not four tab-separated fields.
 std::vector<LogEntry> ParseLog(std::string_view text);
@@ -40,10 +43,12 @@ class ServiceControl {
   // Log entries whose normalized URL starts with `prefix`.
   std::vector<LogEntry> LogFor(std::string_view urlPrefix) const;
 
- private:
+  // One control request; returns the answer's body, throws DriverError for
+  // any status other than 2xx.
   std::string Call(std::string_view method, const std::string& target,
                    std::string_view body = {}) const;
 
+ private:
   int port_;
 };
 
