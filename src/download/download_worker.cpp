@@ -117,7 +117,7 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
   win::InternetHandle session(
       InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   if (!session) return WithLastError(Outcome::Kind::NetworkError);
-  win::InternetHandle connection(InternetConnectA(session.get(), url.host.c_str(), url.port,
+  win::InternetHandle connection(InternetConnectA(session.Get(), url.host.c_str(), url.port,
                                                   nullptr, nullptr, INTERNET_SERVICE_HTTP, 0,
                                                   kContext));
   if (!connection) return WithLastError(Outcome::Kind::NetworkError);
@@ -126,17 +126,17 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
   // from the server, not from there.
   const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_RELOAD | (url.secure ? INTERNET_FLAG_SECURE : 0);
-  win::InternetHandle request(HttpOpenRequestA(connection.get(), "GET", url.object.c_str(),
+  win::InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", url.object.c_str(),
                                                nullptr, nullptr, nullptr, flags, kContext));
   if (!request) return WithLastError(Outcome::Kind::NetworkError);
-  if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0))
+  if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
     return WithLastError(Outcome::Kind::NetworkError);
 
-  const std::optional<DWORD> status = QueryStatus(request.get());
+  const std::optional<DWORD> status = QueryStatus(request.Get());
   if (!status) return WithLastError(Outcome::Kind::NetworkError);
   if (*status != HTTP_STATUS_OK) return AnsweredWith(*status);
 
-  const std::optional<std::uint64_t> total = QueryContentLength(request.get());
+  const std::optional<std::uint64_t> total = QueryContentLength(request.Get());
   report.Size(total);
 
   std::optional<PartialDownloadFile> file = PartialDownloadFile::Create(folder);
@@ -149,11 +149,11 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
     // Waits for the next bytes, then takes all that came: a full buffer is
     // not waited for, so the window moves with the network.
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request.get(), &available, 0, 0))
+    if (!InternetQueryDataAvailable(request.Get(), &available, 0, 0))
       return CutShort(GetLastError(), bytesSoFar, total);
     if (available == 0) break;
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), buffer.data(), std::min(available, kMaxRead), &read))
+    if (!InternetReadFile(request.Get(), buffer.data(), std::min(available, kMaxRead), &read))
       return CutShort(GetLastError(), bytesSoFar, total);
     if (read == 0) break;
     if (!file->Write(buffer.data(), read)) return WithLastError(Outcome::Kind::FileError);
@@ -170,9 +170,9 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
 
   if (total && bytesSoFar < *total) return CutShort(0, bytesSoFar, total);
 
-  request.Close();
-  connection.Close();
-  session.Close();
+  request.Reset();
+  connection.Reset();
+  session.Reset();
   if (!file->Commit(folder, name)) return WithLastError(Outcome::Kind::FileError);
   return Ended(Outcome::Kind::Complete);
 }

@@ -41,22 +41,22 @@ FetchResult Fetch(const std::string& url) {
   const std::optional<UrlParts> parts = CrackUrl(url);
   if (!parts) return {{}, std::string("ERROR: Badly formed URL")};
 
-  win::InternetHandle connection(InternetConnectA(session.get(), parts->host.c_str(), parts->port,
+  win::InternetHandle connection(InternetConnectA(session.Get(), parts->host.c_str(), parts->port,
                                                   nullptr, nullptr, INTERNET_SERVICE_HTTP, 0,
                                                   kContext));
   if (!connection) return FailWithLastError();
 
   // Certificate checks stay on for https: no INTERNET_FLAG_IGNORE_CERT_* here.
   const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | (parts->secure ? INTERNET_FLAG_SECURE : 0);
-  win::InternetHandle request(HttpOpenRequestA(connection.get(), "GET", parts->object.c_str(),
+  win::InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", parts->object.c_str(),
                                                nullptr, nullptr, nullptr, flags, kContext));
   if (!request) return FailWithLastError();
 
-  if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return FailWithLastError();
+  if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0)) return FailWithLastError();
 
   DWORD status = 0;
   DWORD size = sizeof(status);
-  if (!HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+  if (!HttpQueryInfoA(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
                       &size, nullptr))
     return FailWithLastError();
   // No cache-bypass flag is asked for, so this answer may come from the
@@ -68,7 +68,7 @@ FetchResult Fetch(const std::string& url) {
   char buffer[1024];
   for (;;) {
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), buffer, sizeof(buffer) - 1, &read))
+    if (!InternetReadFile(request.Get(), buffer, sizeof(buffer) - 1, &read))
       return FailWithLastError(std::move(result.body));
     if (read == 0) break;
     // Bodies are bytes, not C strings: keep any NUL.

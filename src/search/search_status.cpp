@@ -1,11 +1,5 @@
 #include "search/search_status.h"
 
-#include <algorithm>
-
-int CountAnswerLines(std::string_view answer) {
-  return static_cast<int>(std::count(answer.begin(), answer.end(), '\n'));
-}
-
 int ResultCountForStatus(int answerLines) { return answerLines > 0 ? answerLines - 1 : 0; }
 
 std::string SearchStatusText(const std::string& query, int count) {

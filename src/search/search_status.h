@@ -1,11 +1,6 @@
 #pragma once
 // The search page's status line after a search.
 #include <string>
-#include <string_view>
-
-// Newline-terminated lines in a search answer; a trailing piece without a
-// newline is incomplete and does not count.
-int CountAnswerLines(std::string_view answer);
 
 // The count shown is the answer's line count less one; an answer without any
 // newline (empty, or cut off by a failed request) shows 0 rather than -1.

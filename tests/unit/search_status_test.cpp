@@ -6,27 +6,6 @@
 
 namespace {
 
-TEST(CountAnswerLines, CountsOnlyNewlineTerminatedLines) {
-  using namespace std::string_literals;
-  struct {
-    std::string answer;
-    int lines;
-  } cases[] = {
-      {"", 0},
-      {"no newline at all", 0},
-      {"\n", 1},
-      {"a|b|\n", 1},
-      {"a\nb\nc\n", 3},
-      {"a\nb\nc\npartial", 3},   // the cut-off tail is no line
-      {"a\r\nb\r\n", 2},         // a carriage return is part of its line
-      {"\n\n\n\n", 4},           // empty lines count
-      {"a\0b\nc\n"s, 2},         // NUL is just a byte
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(CountAnswerLines(c.answer), c.lines) << c.answer;
-  }
-}
-
 TEST(ResultCountForStatus, IsOneLessThanTheLinesButNeverNegative) {
   struct {
     int lines, count;
