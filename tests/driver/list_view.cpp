@@ -3,7 +3,7 @@
 // So the request and the answer buffer are placed in the program's memory,
 // and the answer is read back from there.
 #include "driver/controls.h"
-#include "driver/handles.h"
+#include "driver/remote_memory.h"
 
 #include <commctrl.h>
 
@@ -15,58 +15,18 @@ namespace {
 
 constexpr size_t kTextCapacity = 4096;
 
-// A block of memory in another process, freed with the owner.
-class RemoteBuffer {
- public:
-  RemoteBuffer(HWND windowOfProcess, size_t size) : size_(size) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(windowOfProcess, &processId);
-    process_.reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                               processId));
-    if (!process_) throw DriverError("cannot open the process of a list view");
-    address_ = VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT | MEM_RESERVE,
-                              PAGE_READWRITE);
-    if (!address_) throw DriverError("cannot allocate memory in the process of a list view");
-  }
-  ~RemoteBuffer() { VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE); }
-  RemoteBuffer(const RemoteBuffer&) = delete;
-  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
-
-  char* Address(size_t offset = 0) const { return static_cast<char*>(address_) + offset; }
-
-  void Write(size_t offset, const void* data, size_t size) {
-    Check(offset, size);
-    if (!WriteProcessMemory(process_.get(), Address(offset), data, size, nullptr))
-      throw DriverError("cannot write into the process of a list view");
-  }
-  void Read(size_t offset, void* data, size_t size) const {
-    Check(offset, size);
-    if (!ReadProcessMemory(process_.get(), Address(offset), data, size, nullptr))
-      throw DriverError("cannot read from the process of a list view");
-  }
-
- private:
-  void Check(size_t offset, size_t size) const {
-    if (offset + size > size_) throw DriverError("remote buffer overrun");
-  }
-
-  UniqueHandle process_;
-  void* address_ = nullptr;
-  size_t size_;
-};
-
 // A request structure followed by the text buffer it points at.
 template <typename Request>
 std::string AskForText(HWND list, UINT message, WPARAM wParam, Request request,
                        LPSTR Request::*textField, int Request::*capacityField) {
-  RemoteBuffer remote(list, sizeof(Request) + kTextCapacity);
-  request.*textField = remote.Address(sizeof(Request));
+  RemoteMemory remote(list, sizeof(Request) + kTextCapacity);
+  request.*textField = reinterpret_cast<LPSTR>(remote.Address(sizeof(Request)));
   request.*capacityField = static_cast<int>(kTextCapacity);
   remote.Write(0, &request, sizeof request);
   const char nothing = '\0';
   remote.Write(sizeof(Request), &nothing, 1);
 
-  Send(list, message, wParam, reinterpret_cast<LPARAM>(remote.Address()));
+  Send(list, message, wParam, remote.Address());
 
   std::string text(kTextCapacity, '\0');
   remote.Read(sizeof(Request), text.data(), text.size());
