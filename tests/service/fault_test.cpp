@@ -1,4 +1,5 @@
 #include "fault.h"
+#include "fault_arguments.h"
 #include "script.h"
 
 #include <gtest/gtest.h>
@@ -7,22 +8,13 @@
 
 namespace {
 
-FaultOrError parse(const std::map<std::string, std::string>& arguments) {
-    return parse_fault([&](std::string_view name) -> std::optional<std::string> {
-        const auto found = arguments.find(std::string(name));
-        if (found == arguments.end())
-            return std::nullopt;
-        return found->second;
-    });
-}
-
 TEST(Fault, ParsesKindsAndTheirArguments) {
-    const auto status = parse({{"kind", "status"}, {"code", "404"}});
+    const auto status = ParseFaultArguments({{"kind", "status"}, {"code", "404"}});
     ASSERT_TRUE(status.fault);
     EXPECT_EQ(status.fault->kind, FaultKind::Status);
     EXPECT_EQ(status.fault->status, 404);
 
-    const auto drop = parse({{"kind", "drop"}});
+    const auto drop = ParseFaultArguments({{"kind", "drop"}});
     ASSERT_TRUE(drop.fault);
     EXPECT_EQ(drop.fault->kind, FaultKind::Drop);
 }
@@ -40,7 +32,7 @@ TEST(Fault, RefusesBadArguments) {
         {{"kind", "status"}, {"code", "+500"}},
     };
     for (const auto& arguments : bad) {
-        const auto result = parse(arguments);
+        const auto result = ParseFaultArguments(arguments);
         EXPECT_FALSE(result.fault);
         EXPECT_FALSE(result.error.empty());
     }

@@ -1,4 +1,5 @@
 #include "fault.h"
+#include "fault_arguments.h"
 #include "file_host.h"
 
 #include <gtest/gtest.h>
@@ -9,32 +10,23 @@
 
 namespace {
 
-FaultOrError parse(const std::map<std::string, std::string>& arguments) {
-    return parse_fault([&](std::string_view name) -> std::optional<std::string> {
-        const auto found = arguments.find(std::string(name));
-        if (found == arguments.end())
-            return std::nullopt;
-        return found->second;
-    });
-}
-
 TEST(FileFault, ParsesEachKindWithItsArguments) {
-    const auto nolength = parse({{"kind", "nolength"}});
+    const auto nolength = ParseFaultArguments({{"kind", "nolength"}});
     ASSERT_TRUE(nolength.fault) << nolength.error;
     EXPECT_EQ(nolength.fault->kind, FaultKind::NoLength);
 
-    const auto trickle = parse({{"kind", "trickle"}, {"bytes", "4096"}, {"ms", "50"}});
+    const auto trickle = ParseFaultArguments({{"kind", "trickle"}, {"bytes", "4096"}, {"ms", "50"}});
     ASSERT_TRUE(trickle.fault) << trickle.error;
     EXPECT_EQ(trickle.fault->kind, FaultKind::Trickle);
     EXPECT_EQ(trickle.fault->bytes, 4096u);
     EXPECT_EQ(trickle.fault->interval_ms, 50);
 
-    const auto drop = parse({{"kind", "dropafter"}, {"bytes", "0"}});
+    const auto drop = ParseFaultArguments({{"kind", "dropafter"}, {"bytes", "0"}});
     ASSERT_TRUE(drop.fault) << drop.error;
     EXPECT_EQ(drop.fault->kind, FaultKind::DropAfter);
     EXPECT_EQ(drop.fault->bytes, 0u);
 
-    const auto redirect = parse({{"kind", "redirect"}, {"location", "http://other.example/b.mp3"}});
+    const auto redirect = ParseFaultArguments({{"kind", "redirect"}, {"location", "http://other.example/b.mp3"}});
     ASSERT_TRUE(redirect.fault) << redirect.error;
     EXPECT_EQ(redirect.fault->kind, FaultKind::Redirect);
     EXPECT_EQ(redirect.fault->status, 302);
@@ -62,7 +54,7 @@ TEST(FileFault, RefusesMissingOrBadArguments) {
         {{"kind", "redirect"}, {"location", "http://h/a\r\nX-Injected: 1"}},
     };
     for (const auto& arguments : bad) {
-        const auto result = parse(arguments);
+        const auto result = ParseFaultArguments(arguments);
         EXPECT_FALSE(result.fault) << result.error;
         EXPECT_FALSE(result.error.empty());
     }
