@@ -40,9 +40,9 @@ void ClickListViewColumn(HWND list, int column) {
   Send(header, WM_LBUTTONUP, 0, middle);
 }
 
-RECT ListViewRowRect(HWND list, int row) {
+RECT ListViewRowRect(HWND list, int row, int portion) {
   RECT bounds{};
-  bounds.left = LVIR_BOUNDS;
+  bounds.left = portion;
   RemoteMemory remote(list, sizeof bounds);
   remote.Put(bounds);
   if (!Send(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), remote.Address()))

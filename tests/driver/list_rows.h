@@ -3,6 +3,7 @@
 // whole columns, the rows' item data, clicks on column headers, and the
 // items of a combo box's drop-down list.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ LPARAM ListViewItemData(HWND list, int row);
 // header, as a user's click; returns once the program has handled it.
 void ClickListViewColumn(HWND list, int column);
 
-// The whole row's rectangle in the list's client coordinates.
-RECT ListViewRowRect(HWND list, int row);
+// A row's rectangle in the list's client coordinates: the whole row, or
+// the part LVIR_* names (LVIR_LABEL: where a double-click opens the row).
+RECT ListViewRowRect(HWND list, int row, int portion = LVIR_BOUNDS);
 
 // Points the mouse at a place in the list (client coordinates) and
 // double-clicks there; returns once the list and its parent have handled it.

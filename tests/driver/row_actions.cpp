@@ -20,14 +20,7 @@ void SelectListViewRow(HWND list, int row) {
 }
 
 void DoubleClickListViewRow(HWND list, int row) {
-  RECT label{};
-  label.left = LVIR_LABEL;
-  RemoteMemory remote(list, sizeof label);
-  remote.Put(label);
-  if (!Send(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), remote.Address()))
-    throw DriverError("row " + std::to_string(row) + " is not in the list");
-  label = remote.Get<RECT>();
-
+  const RECT label = ListViewRowRect(list, row, LVIR_LABEL);
   DoubleClickListViewAt(list, POINT{label.left + 4, (label.top + label.bottom) / 2});
 }
 
