@@ -54,15 +54,17 @@ void DoubleClickListViewAt(HWND list, POINT point) {
   // The program asks the system where the mouse is, so it has to be there.
   POINT screen = point;
   MapWindowPoints(list, HWND_DESKTOP, &screen, 1);
-  // A move reaches the display asynchronously, and the program may still
-  // hold display events from before it (the pointer entering its window where
-  // an earlier test left it), which would put the mouse back there. So move,
-  // make the program's thread take in its pending events (a sent message goes
-  // through its message retrieval, which reads the display first), and check
-  // the mouse stayed where it was put.
+  // A move reaches the display asynchronously, and the processes whose
+  // windows the pointer crossed (the desktop's, the program's) may still hold
+  // display events from before it, such as the pointer arriving where an
+  // earlier test left it; when they read them, the mouse goes back there. So
+  // move, make both threads take in their pending events (a sent message goes
+  // through message retrieval, which reads the display first), and check the
+  // mouse stayed where it was put.
   if (!WaitFor(
           [&] {
             if (!SetCursorPos(screen.x, screen.y)) return false;
+            Send(GetDesktopWindow(), WM_NULL);
             Send(list, WM_NULL);
             POINT now{};
             return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
