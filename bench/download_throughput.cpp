@@ -72,7 +72,8 @@ double Timed(HWND reports, const std::function<void(HWND)>& run) {
   }
   QueryPerformanceCounter(&end);
   CloseHandle(thread);
-  return static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+  return static_cast<double>(end.QuadPart - start.QuadPart) /
+         static_cast<double>(frequency.QuadPart);
 }
 
 // Reads of at most 1023 bytes, each written and reported at once.
@@ -80,13 +81,12 @@ void SmallReadsReportingEach(HWND reports, const std::string& target) {
   HINTERNET session = InternetOpenA("MP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   HINTERNET connection =
       InternetConnectA(session, kHost, 80, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 1);
-  HINTERNET request = HttpOpenRequestA(connection, "GET", kPath, nullptr, nullptr, nullptr,
-                                       INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD |
-                                           INTERNET_FLAG_NO_CACHE_WRITE,
-                                       1);
+  HINTERNET request = HttpOpenRequestA(
+      connection, "GET", kPath, nullptr, nullptr, nullptr,
+      INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 1);
   HttpSendRequestA(request, nullptr, 0, nullptr, 0);
-  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   char buffer[1024];
   DWORD total = 0;
   for (;;) {
@@ -117,8 +117,10 @@ int main(int argc, char** argv) {
   HWND reports = MakeReportWindow();
   const auto cancel = CancelEvent::Create();
 
-  const double worker = Timed(reports, [&](HWND window) { DownloadUrlToFile(window, url, *cancel); });
-  const unsigned long workerReports = static_cast<unsigned long>(SendMessageA(reports, WM_APP, 0, 0));
+  const double worker =
+      Timed(reports, [&](HWND window) { DownloadUrlToFile(window, url, *cancel); });
+  const unsigned long workerReports =
+      static_cast<unsigned long>(SendMessageA(reports, WM_APP, 0, 0));
   DeleteFileA((GetDownloadFolder() + "\\large.mp3").c_str());
 
   const double small = Timed(reports, [&](HWND window) {
@@ -127,10 +129,10 @@ int main(int argc, char** argv) {
   const unsigned long allReports = static_cast<unsigned long>(SendMessageA(reports, WM_APP, 0, 0));
 
   std::printf("%zu MB body\n", megabytes);
-  std::printf("worker as built:            %7.1f MB/s  (%.2f s, %lu reports)\n",
-              megabytes / worker, worker, workerReports);
-  std::printf("1023-byte reads, each sent: %7.1f MB/s  (%.2f s, %lu reports)\n",
-              megabytes / small, small, allReports - workerReports);
+  std::printf("worker as built:            %7.1f MB/s  (%.2f s, %lu reports)\n", megabytes / worker,
+              worker, workerReports);
+  std::printf("1023-byte reads, each sent: %7.1f MB/s  (%.2f s, %lu reports)\n", megabytes / small,
+              small, allReports - workerReports);
   service.Reset();
   return 0;
 }

@@ -8,81 +8,74 @@ namespace {
 constexpr auto kAnySize = std::numeric_limits<std::size_t>::max();
 
 std::optional<int> parse_status(const std::optional<std::string>& text) {
-    if (!text)
-        return std::nullopt;
-    int value = 0;
-    const auto* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, value);
-    // A status line carries exactly three digits.
-    if (error != std::errc() || stop != end || value < 100 || value > 599)
-        return std::nullopt;
-    return value;
+  if (!text) return std::nullopt;
+  int value = 0;
+  const auto* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, value);
+  // A status line carries exactly three digits.
+  if (error != std::errc() || stop != end || value < 100 || value > 599) return std::nullopt;
+  return value;
 }
 
 // A whole decimal number within [low, high], nothing around it.
 template <typename Number>
-std::optional<Number> parse_number(const std::optional<std::string>& text, Number low, Number high) {
-    if (!text)
-        return std::nullopt;
-    Number value{};
-    const auto* end = text->data() + text->size();
-    const auto [stop, error] = std::from_chars(text->data(), end, value);
-    if (error != std::errc() || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
+std::optional<Number> parse_number(const std::optional<std::string>& text, Number low,
+                                   Number high) {
+  if (!text) return std::nullopt;
+  Number value{};
+  const auto* end = text->data() + text->size();
+  const auto [stop, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  return value;
 }
 
 bool is_absolute_http_url(const std::optional<std::string>& text) {
-    return text && (text->starts_with("http://") || text->starts_with("https://")) &&
-           text->find_first_of(" \r\n") == std::string::npos;
+  return text && (text->starts_with("http://") || text->starts_with("https://")) &&
+         text->find_first_of(" \r\n") == std::string::npos;
 }
 
 }  // namespace
 
 bool is_file_fault(const Fault& fault) {
-    return fault.kind == FaultKind::NoLength || fault.kind == FaultKind::Trickle ||
-           fault.kind == FaultKind::DropAfter;
+  return fault.kind == FaultKind::NoLength || fault.kind == FaultKind::Trickle ||
+         fault.kind == FaultKind::DropAfter;
 }
 
 FaultOrError parse_fault(const FaultArgument& argument) {
-    const auto kind = argument("kind");
-    if (kind == "status") {
-        const auto status = parse_status(argument("code"));
-        if (!status)
-            return {std::nullopt, "kind=status needs code=N with N from 100 to 599"};
-        return {Fault{FaultKind::Status, *status}, {}};
-    }
-    if (kind == "drop")
-        return {Fault{FaultKind::Drop, 0}, {}};
-    if (kind == "nolength")
-        return {Fault{FaultKind::NoLength}, {}};
-    if (kind == "trickle") {
-        // At least one byte a step, so the answer always moves on; a minute
-        // between steps is slower than any test needs.
-        const auto bytes = parse_number<std::size_t>(argument("bytes"), 1, kAnySize);
-        const auto ms = parse_number<int>(argument("ms"), 0, 60'000);
-        if (!bytes || !ms)
-            return {std::nullopt, "kind=trickle needs bytes=N (1 or more) and ms=M (0 to 60000)"};
-        Fault fault(FaultKind::Trickle);
-        fault.bytes = *bytes;
-        fault.interval_ms = *ms;
-        return {fault, {}};
-    }
-    if (kind == "dropafter") {
-        const auto bytes = parse_number<std::size_t>(argument("bytes"), 0, kAnySize);
-        if (!bytes)
-            return {std::nullopt, "kind=dropafter needs bytes=N"};
-        Fault fault(FaultKind::DropAfter);
-        fault.bytes = *bytes;
-        return {fault, {}};
-    }
-    if (kind == "redirect") {
-        const auto location = argument("location");
-        if (!is_absolute_http_url(location))
-            return {std::nullopt, "kind=redirect needs location=<absolute http or https URL>"};
-        Fault fault(FaultKind::Redirect, 302);
-        fault.location = *location;
-        return {fault, {}};
-    }
-    return {std::nullopt, "kind must be status, drop, redirect, nolength, trickle or dropafter"};
+  const auto kind = argument("kind");
+  if (kind == "status") {
+    const auto status = parse_status(argument("code"));
+    if (!status) return {std::nullopt, "kind=status needs code=N with N from 100 to 599"};
+    return {Fault{FaultKind::Status, *status}, {}};
+  }
+  if (kind == "drop") return {Fault{FaultKind::Drop, 0}, {}};
+  if (kind == "nolength") return {Fault{FaultKind::NoLength}, {}};
+  if (kind == "trickle") {
+    // At least one byte a step, so the answer always moves on; a minute
+    // between steps is slower than any test needs.
+    const auto bytes = parse_number<std::size_t>(argument("bytes"), 1, kAnySize);
+    const auto ms = parse_number<int>(argument("ms"), 0, 60'000);
+    if (!bytes || !ms)
+      return {std::nullopt, "kind=trickle needs bytes=N (1 or more) and ms=M (0 to 60000)"};
+    Fault fault(FaultKind::Trickle);
+    fault.bytes = *bytes;
+    fault.interval_ms = *ms;
+    return {fault, {}};
+  }
+  if (kind == "dropafter") {
+    const auto bytes = parse_number<std::size_t>(argument("bytes"), 0, kAnySize);
+    if (!bytes) return {std::nullopt, "kind=dropafter needs bytes=N"};
+    Fault fault(FaultKind::DropAfter);
+    fault.bytes = *bytes;
+    return {fault, {}};
+  }
+  if (kind == "redirect") {
+    const auto location = argument("location");
+    if (!is_absolute_http_url(location))
+      return {std::nullopt, "kind=redirect needs location=<absolute http or https URL>"};
+    Fault fault(FaultKind::Redirect, 302);
+    fault.location = *location;
+    return {fault, {}};
+  }
+  return {std::nullopt, "kind must be status, drop, redirect, nolength, trickle or dropafter"};
 }

@@ -8,34 +8,34 @@
 
 // What a scripted fault does to the requests it matches.
 enum class FaultKind {
-    Status,    // answer with the given status and a short body
-    Drop,      // close the connection before sending any byte of a response
-    Redirect,  // 302 to location
-    // These change how a served file's bytes go out (file_host.h); where no
-    // file is served they answer 404.
-    NoLength,   // chunked, with no Content-Length
-    Trickle,    // bytes at a time, interval_ms apart, with the full length announced
-    DropAfter,  // the full length announced, bytes of the body sent, then the connection dropped
+  Status,    // answer with the given status and a short body
+  Drop,      // close the connection before sending any byte of a response
+  Redirect,  // 302 to location
+  // These change how a served file's bytes go out (file_host.h); where no
+  // file is served they answer 404.
+  NoLength,   // chunked, with no Content-Length
+  Trickle,    // bytes at a time, interval_ms apart, with the full length announced
+  DropAfter,  // the full length announced, bytes of the body sent, then the connection dropped
 };
 
 struct Fault {
-    // Fault{kind, status} as before file faults came; their arguments are
-    // set by name.
-    Fault(FaultKind kind = FaultKind::Status, int status = 0) : kind(kind), status(status) {}
+  // Fault{kind, status} as before file faults came; their arguments are
+  // set by name.
+  Fault(FaultKind kind = FaultKind::Status, int status = 0) : kind(kind), status(status) {}
 
-    FaultKind kind;
-    int status;
-    std::size_t bytes = 0;  // Trickle: per step; DropAfter: sent before the drop
-    int interval_ms = 0;    // Trickle
-    std::string location;   // Redirect
+  FaultKind kind;
+  int status;
+  std::size_t bytes = 0;  // Trickle: per step; DropAfter: sent before the drop
+  int interval_ms = 0;    // Trickle
+  std::string location;   // Redirect
 };
 
 // True for the kinds that need a file to work on.
 bool is_file_fault(const Fault& fault);
 
 struct FaultOrError {
-    std::optional<Fault> fault;
-    std::string error;
+  std::optional<Fault> fault;
+  std::string error;
 };
 
 // Looks up one argument of the control request by name.

@@ -14,28 +14,28 @@
 // host of their own. Every answer announces its length, unless a file fault
 // asks for it to go wrong in a particular way.
 class FileHost {
-public:
-    // folder may be empty: then only scripted files are served. folder_host
-    // is compared as normalize_authority gives it. Throws when folder is
-    // given but is not a folder.
-    FileHost(const Script& script, std::filesystem::path folder, std::string folder_host);
+ public:
+  // folder may be empty: then only scripted files are served. folder_host
+  // is compared as normalize_authority gives it. Throws when folder is
+  // given but is not a folder.
+  FileHost(const Script& script, std::filesystem::path folder, std::string folder_host);
 
-    // Answers the request for authority and path (the path as on the wire,
-    // still escaped) when a file is there, shaped by the fault when one is
-    // given. False, with nothing written to res, when there is no such file.
-    // req must outlive the answer's writing: a dropped connection is found
-    // through it.
-    bool serve(const std::string& authority, const std::string& path,
-               const std::optional<Fault>& fault, const httplib::Request& req,
-               httplib::Response& res) const;
+  // Answers the request for authority and path (the path as on the wire,
+  // still escaped) when a file is there, shaped by the fault when one is
+  // given. False, with nothing written to res, when there is no such file.
+  // req must outlive the answer's writing: a dropped connection is found
+  // through it.
+  bool serve(const std::string& authority, const std::string& path,
+             const std::optional<Fault>& fault, const httplib::Request& req,
+             httplib::Response& res) const;
 
-private:
-    std::optional<std::filesystem::path> folder_file(const std::string& authority,
-                                                     const std::string& path) const;
+ private:
+  std::optional<std::filesystem::path> folder_file(const std::string& authority,
+                                                   const std::string& path) const;
 
-    const Script& script_;
-    std::filesystem::path folder_;
-    std::string folder_host_;
+  const Script& script_;
+  std::filesystem::path folder_;
+  std::string folder_host_;
 };
 
 // The file below folder that a wire path names: "%XX" decoded, and nothing

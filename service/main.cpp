@@ -16,62 +16,61 @@ namespace {
 // Written under a temporary name and renamed, so whoever polls for the file
 // never reads half a number.
 void write_port_file(const std::string& path, int port) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << port << '\n';
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + partial);
-    }
-    std::filesystem::rename(partial, path);
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << port << '\n';
+    if (!out.flush()) throw std::runtime_error("cannot write " + partial);
+  }
+  std::filesystem::rename(partial, path);
 }
 
 sigset_t stop_signals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    return signals;
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  return signals;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto parsed = parse_command_line({argv + 1, argv + argc});
-    if (!parsed.options) {
-        (parsed.help ? std::cout : std::cerr) << parsed.message;
-        return parsed.help ? 0 : 2;
+  const auto parsed = parse_command_line({argv + 1, argv + argc});
+  if (!parsed.options) {
+    (parsed.help ? std::cout : std::cerr) << parsed.message;
+    return parsed.help ? 0 : 2;
+  }
+
+  // Blocked before any thread exists, so every thread inherits the mask
+  // and the signals wait for sigwait below instead of interrupting a
+  // handler; stopping the server from a signal handler would not be safe.
+  const sigset_t signals = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // A client that hangs up mid-answer must not end the service.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  try {
+    Service service(*parsed.options);
+    if (!parsed.options->port_file.empty())
+      write_port_file(parsed.options->port_file, service.port());
+    if (const auto* library = service.library()) {
+      const auto& report = library->index_report();
+      std::cerr << "tunevolt-service: library of " << report.tracks() << " tracks in "
+                << parsed.options->library_dir << " (" << report.added << " added, "
+                << report.changed << " changed, " << report.removed << " removed), indexed in "
+                << report.elapsed.count() << " ms\n";
     }
+    std::cerr << "tunevolt-service: listening on " << parsed.options->bind_address << ":"
+              << service.port() << (parsed.options->control ? " (control on)" : "") << "\n";
 
-    // Blocked before any thread exists, so every thread inherits the mask
-    // and the signals wait for sigwait below instead of interrupting a
-    // handler; stopping the server from a signal handler would not be safe.
-    const sigset_t signals = stop_signals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    // A client that hangs up mid-answer must not end the service.
-    std::signal(SIGPIPE, SIG_IGN);
-
-    try {
-        Service service(*parsed.options);
-        if (!parsed.options->port_file.empty())
-            write_port_file(parsed.options->port_file, service.port());
-        if (const auto* library = service.library()) {
-            const auto& report = library->index_report();
-            std::cerr << "tunevolt-service: library of " << report.tracks() << " tracks in "
-                      << parsed.options->library_dir << " (" << report.added << " added, "
-                      << report.changed << " changed, " << report.removed
-                      << " removed), indexed in " << report.elapsed.count() << " ms\n";
-        }
-        std::cerr << "tunevolt-service: listening on " << parsed.options->bind_address << ":"
-                  << service.port() << (parsed.options->control ? " (control on)" : "") << "\n";
-
-        std::jthread server([&service] { service.run(); });
-        int received = 0;
-        sigwait(&signals, &received);
-        service.stop();
-    } catch (const std::exception& e) {
-        std::cerr << "tunevolt-service: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    std::jthread server([&service] { service.run(); });
+    int received = 0;
+    sigwait(&signals, &received);
+    service.stop();
+  } catch (const std::exception& e) {
+    std::cerr << "tunevolt-service: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
 }

@@ -9,15 +9,15 @@
 // received, still percent-escaped, so the log shows the wire format the
 // program produced.
 struct ProxyTarget {
-    std::string host;            // lower-case
-    std::string port;            // empty when absent, empty or 80
-    std::string path_and_query;  // as received; "/" when the target had no path
-    std::string path;            // path_and_query up to the first '?'
+  std::string host;            // lower-case
+  std::string port;            // empty when absent, empty or 80
+  std::string path_and_query;  // as received; "/" when the target had no path
+  std::string path;            // path_and_query up to the first '?'
 
-    // host, plus ":port" only for a port other than 80: the key that routes
-    // and faults are looked up by.
-    std::string authority() const;
-    std::string normalized_url() const;
+  // host, plus ":port" only for a port other than 80: the key that routes
+  // and faults are looked up by.
+  std::string authority() const;
+  std::string normalized_url() const;
 };
 
 // nullopt for anything not starting with "http://" (origin form, or a scheme

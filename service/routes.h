@@ -11,16 +11,16 @@ using RouteHandler = std::function<void(const httplib::Request&, httplib::Respon
 // A script on one of the hosts reached through the proxy. authority is in
 // the form ProxyTarget::authority() gives; path is the path without query.
 struct ProxyRoute {
-    std::string authority;
-    std::string path;
-    RouteHandler handler;
+  std::string authority;
+  std::string path;
+  RouteHandler handler;
 };
 
 // An endpoint the tests call directly, in origin form.
 struct ControlRoute {
-    std::string method;
-    std::string path;
-    RouteHandler handler;
+  std::string method;
+  std::string path;
+  RouteHandler handler;
 };
 
 void answer_text(httplib::Response& res, int status, const std::string& body);

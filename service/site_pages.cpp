@@ -3,65 +3,76 @@
 namespace {
 
 void answer_html(httplib::Response& res, const std::string& body) {
-    res.status = 200;
-    res.set_content(body, "text/html; charset=iso-8859-1");
+  res.status = 200;
+  res.set_content(body, "text/html; charset=iso-8859-1");
 }
 
 std::string page(std::string_view title, std::string_view body) {
-    std::string html = "<!DOCTYPE html>\n<html><head><title>";
-    html.append(title).append("</title></head>\n<body>\n").append(body).append("\n</body></html>\n");
-    return html;
+  std::string html = "<!DOCTYPE html>\n<html><head><title>";
+  html.append(title).append("</title></head>\n<body>\n").append(body).append("\n</body></html>\n");
+  return html;
 }
 
 }  // namespace
 
 std::string escape_html(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
-    return out;
+  }
+  return out;
 }
 
 std::string ads_page(std::string_view query) {
-    // Small enough for the banner's strip along the bottom of the window.
-    const std::string body =
-        query.empty() ? "<p style=\"margin:4px;font:10pt sans-serif\">Tunevolt: free MP3 search.</p>"
-                      : "<p style=\"margin:4px;font:10pt sans-serif\">Ads for <b>" +
-                            escape_html(query) + "</b></p>";
-    return page("Tunevolt ads", body);
+  // Small enough for the banner's strip along the bottom of the window.
+  const std::string body =
+      query.empty() ? "<p style=\"margin:4px;font:10pt sans-serif\">Tunevolt: free MP3 search.</p>"
+                    : "<p style=\"margin:4px;font:10pt sans-serif\">Ads for <b>" +
+                          escape_html(query) + "</b></p>";
+  return page("Tunevolt ads", body);
 }
 
 void serve_ads_page(const httplib::Request& req, httplib::Response& res) {
-    // httplib has already decoded the query's escapes.
-    answer_html(res, ads_page(req.has_param("q") ? req.get_param_value("q") : std::string()));
+  // httplib has already decoded the query's escapes.
+  answer_html(res, ads_page(req.has_param("q") ? req.get_param_value("q") : std::string()));
 }
 
 void serve_home_page(const httplib::Request&, httplib::Response& res) {
-    answer_html(res, page("Tunevolt",
-                          "<h1>Tunevolt</h1>\n<p>Free MP3 search. This is version 100, the "
-                          "latest.</p>\n<p><a href=\"/help.html\">Help</a></p>"));
+  answer_html(res, page("Tunevolt",
+                        "<h1>Tunevolt</h1>\n<p>Free MP3 search. This is version 100, the "
+                        "latest.</p>\n<p><a href=\"/help.html\">Help</a></p>"));
 }
 
 void serve_help_page(const httplib::Request&, httplib::Response& res) {
-    answer_html(res, page("Tunevolt help",
-                          "<h1>Tunevolt help</h1>\n<p>Type a few words on the Search tab and "
-                          "press Enter. Double-click a result to download it into the folder "
-                          "\"download\" beside the program.</p>"));
+  answer_html(res, page("Tunevolt help",
+                        "<h1>Tunevolt help</h1>\n<p>Type a few words on the Search tab and "
+                        "press Enter. Double-click a result to download it into the folder "
+                        "\"download\" beside the program.</p>"));
 }
 
 void serve_invitation_script(const httplib::Request&, httplib::Response& res) {
-    answer_text(res, 200, "invitations sent\n");
+  answer_text(res, 200, "invitations sent\n");
 }
 
 void serve_feedback_script(const httplib::Request&, httplib::Response& res) {
-    answer_text(res, 200, "feedback received\n");
+  answer_text(res, 200, "feedback received\n");
 }

@@ -17,86 +17,83 @@ namespace fs = std::filesystem;
 namespace {
 
 bool is_mp3(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".mp3";
+  std::string extension = file.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".mp3";
 }
 
 struct FileFacts {
-    FileStamp stamp;
-    std::string date;
+  FileStamp stamp;
+  std::string date;
 };
 
 // From stat() rather than std::filesystem: the size and the calendar date
 // come from one look at the file, and st_mtim is in the system's own epoch.
 std::optional<FileFacts> facts_of(const fs::path& file) {
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    // UTC, so the dates do not move when the service moves to another zone.
-    std::tm utc{};
-    gmtime_r(&info.st_mtim.tv_sec, &utc);
-    char date[16];
-    std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
-    const std::int64_t modified =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-    return FileFacts{{static_cast<std::int64_t>(info.st_size), modified}, date};
+  struct stat info {};
+  if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  // UTC, so the dates do not move when the service moves to another zone.
+  std::tm utc{};
+  gmtime_r(&info.st_mtim.tv_sec, &utc);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+  const std::int64_t modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+  return FileFacts{{static_cast<std::int64_t>(info.st_size), modified}, date};
 }
 
 }  // namespace
 
 IndexReport update_index(Database& db, const fs::path& folder) {
-    std::error_code error;
-    if (!fs::is_directory(folder, error))
-        throw std::runtime_error("library folder " + folder.string() + " is not a folder");
+  std::error_code error;
+  if (!fs::is_directory(folder, error))
+    throw std::runtime_error("library folder " + folder.string() + " is not a folder");
 
-    const auto start = std::chrono::steady_clock::now();
-    IndexReport report;
-    Transaction transaction(db);
-    TrackStore store(db);
-    auto unseen = store.stamps();
+  const auto start = std::chrono::steady_clock::now();
+  IndexReport report;
+  Transaction transaction(db);
+  TrackStore store(db);
+  auto unseen = store.stamps();
 
-    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
-                                          error);
-    for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
-        const fs::path& file = walk->path();
-        if (!is_mp3(file))
-            continue;
-        const auto facts = facts_of(file);
-        if (!facts)
-            continue;
-        const std::string path = file.lexically_relative(folder).generic_string();
-        const auto known = unseen.find(path);
-        const bool is_new = known == unseen.end();
-        if (!is_new) {
-            const bool same = known->second == facts->stamp;
-            unseen.erase(known);
-            if (same) {
-                ++report.unchanged;
-                continue;
-            }
-        }
-        Track track;
-        track.path = path;
-        track.size = facts->stamp.size;
-        track.modified = facts->stamp.modified;
-        track.date = facts->date;
-        track.name = windows1252_to_utf8(file.stem().string());
-        track.tags = read_track_tags(file);
-        store.put(track);
-        ++(is_new ? report.added : report.changed);
+  fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+  for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
+    const fs::path& file = walk->path();
+    if (!is_mp3(file)) continue;
+    const auto facts = facts_of(file);
+    if (!facts) continue;
+    const std::string path = file.lexically_relative(folder).generic_string();
+    const auto known = unseen.find(path);
+    const bool is_new = known == unseen.end();
+    if (!is_new) {
+      const bool same = known->second == facts->stamp;
+      unseen.erase(known);
+      if (same) {
+        ++report.unchanged;
+        continue;
+      }
     }
-    if (error)
-        throw std::runtime_error("cannot read library folder " + folder.string() + ": " +
-                                 error.message());
+    Track track;
+    track.path = path;
+    track.size = facts->stamp.size;
+    track.modified = facts->stamp.modified;
+    track.date = facts->date;
+    track.name = windows1252_to_utf8(file.stem().string());
+    track.tags = read_track_tags(file);
+    store.put(track);
+    ++(is_new ? report.added : report.changed);
+  }
+  if (error)
+    throw std::runtime_error("cannot read library folder " + folder.string() + ": " +
+                             error.message());
 
-    for (const auto& [path, stamp] : unseen) {
-        store.remove(path);
-        ++report.removed;
-    }
-    transaction.commit();
-    report.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
-    return report;
+  for (const auto& [path, stamp] : unseen) {
+    store.remove(path);
+    ++report.removed;
+  }
+  transaction.commit();
+  report.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  return report;
 }

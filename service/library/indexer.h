@@ -6,13 +6,13 @@
 #include <filesystem>
 
 struct IndexReport {
-    int added = 0;
-    int changed = 0;
-    int removed = 0;
-    int unchanged = 0;
-    std::chrono::milliseconds elapsed{0};
+  int added = 0;
+  int changed = 0;
+  int removed = 0;
+  int unchanged = 0;
+  std::chrono::milliseconds elapsed{0};
 
-    int tracks() const { return added + changed + unchanged; }
+  int tracks() const { return added + changed + unchanged; }
 };
 
 // Brings the index in line with the MP3 files (any letter case of ".mp3")

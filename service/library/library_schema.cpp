@@ -59,23 +59,22 @@ CREATE TABLE feedback (
 )sql";
 
 int schema_version(const Database& db) {
-    Statement version(db, "PRAGMA user_version");
-    return version.step() ? static_cast<int>(version.integer(0)) : 0;
+  Statement version(db, "PRAGMA user_version");
+  return version.step() ? static_cast<int>(version.integer(0)) : 0;
 }
 
 }  // namespace
 
 void prepare_library_schema(Database& db) {
-    // Readers such as the sqlite3 shell may look in while the service runs.
-    db.execute("PRAGMA journal_mode = WAL");
-    const int version = schema_version(db);
-    if (version == kSchemaVersion)
-        return;
-    if (version != 0)
-        throw SqliteError("the database has schema version " + std::to_string(version) +
-                          ", this service knows version " + std::to_string(kSchemaVersion));
-    Transaction transaction(db);
-    db.execute(kSchema);
-    db.execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-    transaction.commit();
+  // Readers such as the sqlite3 shell may look in while the service runs.
+  db.execute("PRAGMA journal_mode = WAL");
+  const int version = schema_version(db);
+  if (version == kSchemaVersion) return;
+  if (version != 0)
+    throw SqliteError("the database has schema version " + std::to_string(version) +
+                      ", this service knows version " + std::to_string(kSchemaVersion));
+  Transaction transaction(db);
+  db.execute(kSchema);
+  db.execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+  transaction.commit();
 }

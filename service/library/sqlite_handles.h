@@ -13,64 +13,64 @@
 // SQLite's own message, so a broken database stops the service at start
 // instead of answering searches with nothing.
 class SqliteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class Database {
-public:
-    // Creates the file when it does not exist.
-    explicit Database(const std::string& path);
+ public:
+  // Creates the file when it does not exist.
+  explicit Database(const std::string& path);
 
-    sqlite3* get() const { return handle_.get(); }
-    // For statements without parameters or results (schema, pragmas).
-    void execute(const char* sql);
+  sqlite3* get() const { return handle_.get(); }
+  // For statements without parameters or results (schema, pragmas).
+  void execute(const char* sql);
 
-private:
-    struct Close {
-        void operator()(sqlite3* db) const { sqlite3_close(db); }
-    };
-    std::unique_ptr<sqlite3, Close> handle_;
+ private:
+  struct Close {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+  };
+  std::unique_ptr<sqlite3, Close> handle_;
 };
 
 class Statement {
-public:
-    Statement(const Database& db, std::string_view sql);
+ public:
+  Statement(const Database& db, std::string_view sql);
 
-    // Parameters count from 1, as in SQLite.
-    Statement& bind(int index, std::string_view text);
-    Statement& bind(int index, std::int64_t value);
+  // Parameters count from 1, as in SQLite.
+  Statement& bind(int index, std::string_view text);
+  Statement& bind(int index, std::int64_t value);
 
-    // True while a row is there to read; false once the statement is done.
-    bool step();
-    // Runs a statement that returns no rows.
-    void run();
-    // Makes the statement ready for new parameters.
-    void reset();
+  // True while a row is there to read; false once the statement is done.
+  bool step();
+  // Runs a statement that returns no rows.
+  void run();
+  // Makes the statement ready for new parameters.
+  void reset();
 
-    std::string text(int column) const;
-    std::int64_t integer(int column) const;
+  std::string text(int column) const;
+  std::int64_t integer(int column) const;
 
-private:
-    struct Finalize {
-        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-    };
-    sqlite3* db_;
-    std::unique_ptr<sqlite3_stmt, Finalize> handle_;
+ private:
+  struct Finalize {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  };
+  sqlite3* db_;
+  std::unique_ptr<sqlite3_stmt, Finalize> handle_;
 };
 
 // Rolls back unless commit() was reached, so an exception halfway through an
 // update leaves the database as it was.
 class Transaction {
-public:
-    explicit Transaction(Database& db);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
+ public:
+  explicit Transaction(Database& db);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
 
-    void commit();
+  void commit();
 
-private:
-    Database& db_;
-    bool done_ = false;
+ private:
+  Database& db_;
+  bool done_ = false;
 };

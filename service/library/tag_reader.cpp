@@ -11,29 +11,28 @@ namespace {
 // neither may come out of a tag; other control characters would only show
 // as boxes.
 std::string clean(const TagLib::String& text) {
-    std::string out = text.stripWhiteSpace().to8Bit(true);
-    std::replace_if(
-        out.begin(), out.end(),
-        [](char c) { return c == '|' || static_cast<unsigned char>(c) < ' ' || c == 0x7F; }, ' ');
-    return out;
+  std::string out = text.stripWhiteSpace().to8Bit(true);
+  std::replace_if(
+      out.begin(), out.end(),
+      [](char c) { return c == '|' || static_cast<unsigned char>(c) < ' ' || c == 0x7F; }, ' ');
+  return out;
 }
 
 }  // namespace
 
 TrackTags read_track_tags(const std::filesystem::path& file) {
-    TrackTags tags;
-    TagLib::MPEG::File mp3(file.c_str(), true, TagLib::AudioProperties::Fast);
-    if (!mp3.isValid())
-        return tags;
-    if (const auto* tag = mp3.tag()) {
-        tags.title = clean(tag->title());
-        tags.album = clean(tag->album());
-        tags.artist = clean(tag->artist());
-        tags.year = static_cast<int>(tag->year());
-    }
-    if (const auto* audio = mp3.audioProperties()) {
-        tags.seconds = audio->lengthInSeconds();
-        tags.bitrate = audio->bitrate();
-    }
-    return tags;
+  TrackTags tags;
+  TagLib::MPEG::File mp3(file.c_str(), true, TagLib::AudioProperties::Fast);
+  if (!mp3.isValid()) return tags;
+  if (const auto* tag = mp3.tag()) {
+    tags.title = clean(tag->title());
+    tags.album = clean(tag->album());
+    tags.artist = clean(tag->artist());
+    tags.year = static_cast<int>(tag->year());
+  }
+  if (const auto* audio = mp3.audioProperties()) {
+    tags.seconds = audio->lengthInSeconds();
+    tags.bitrate = audio->bitrate();
+  }
+  return tags;
 }

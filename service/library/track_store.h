@@ -10,36 +10,36 @@
 
 // A file as the index knows it.
 struct Track {
-    std::string path;  // below the library folder, '/'-separated
-    std::int64_t size = 0;
-    std::int64_t modified = 0;
-    std::string date;  // YYYY-MM-DD
-    std::string name;  // file name without extension
-    TrackTags tags;
+  std::string path;  // below the library folder, '/'-separated
+  std::int64_t size = 0;
+  std::int64_t modified = 0;
+  std::string date;  // YYYY-MM-DD
+  std::string name;  // file name without extension
+  TrackTags tags;
 };
 
 // What the index needs to tell whether a file changed since it was read.
 struct FileStamp {
-    std::int64_t size = 0;
-    std::int64_t modified = 0;
-    bool operator==(const FileStamp&) const = default;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;
+  bool operator==(const FileStamp&) const = default;
 };
 
 // The tracks table of a database prepared by prepare_library_schema.
 class TrackStore {
-public:
-    explicit TrackStore(Database& db) : db_(db) {}
+ public:
+  explicit TrackStore(Database& db) : db_(db) {}
 
-    std::map<std::string, FileStamp> stamps() const;
-    // Adds the track, or replaces the one with the same path.
-    void put(const Track& track);
-    void remove(const std::string& path);
+  std::map<std::string, FileStamp> stamps() const;
+  // Adds the track, or replaces the one with the same path.
+  void put(const Track& track);
+  void remove(const std::string& path);
 
-    // The tracks that match an FTS5 expression, best first (bm25: a word
-    // in the title weighs most, then artist and album, then the file name),
-    // at most `limit` of them.
-    std::vector<Track> search(const std::string& match_expression, int limit) const;
+  // The tracks that match an FTS5 expression, best first (bm25: a word
+  // in the title weighs most, then artist and album, then the file name),
+  // at most `limit` of them.
+  std::vector<Track> search(const std::string& match_expression, int limit) const;
 
-private:
-    Database& db_;
+ private:
+  Database& db_;
 };

@@ -48,9 +48,8 @@ void DestroyPage(std::unique_ptr<Page>& page) {
 
 CMainDialog::CMainDialog()
     : win::DialogWindow(IDD_MAIN_DIALOG),
-      m_hIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr),
-                                            MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 0, 0,
-                                            LR_DEFAULTSIZE))) {}
+      m_hIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAIN),
+                                            IMAGE_ICON, 0, 0, LR_DEFAULTSIZE))) {}
 
 // Out of line, where the page classes are complete.
 CMainDialog::~CMainDialog() = default;
@@ -121,8 +120,7 @@ void CMainDialog::FitToMinimumTrackSize() {
   const int minWidth = MinTrackWidthForScreen(GetScreenWidth());
   if (width >= minWidth && height >= kMinTrackHeight) return;
   SetWindowPos(Handle(), nullptr, 0, 0, std::max(width, minWidth),
-               std::max(height, kMinTrackHeight),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+               std::max(height, kMinTrackHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDialog::LayoutChildren(int cx, int cy) {

@@ -80,7 +80,9 @@ STDMETHODIMP ControlSite::QueryInterface(REFIID iid, void** object) {
   return S_OK;
 }
 
-STDMETHODIMP_(ULONG) ControlSite::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+STDMETHODIMP_(ULONG) ControlSite::AddRef() {
+  return static_cast<ULONG>(InterlockedIncrement(&m_refs));
+}
 
 STDMETHODIMP_(ULONG) ControlSite::Release() {
   const LONG refs = InterlockedDecrement(&m_refs);
@@ -122,9 +124,8 @@ STDMETHODIMP ControlSite::CanInPlaceActivate() { return S_OK; }
 STDMETHODIMP ControlSite::OnInPlaceActivate() { return S_OK; }
 STDMETHODIMP ControlSite::OnUIActivate() { return S_OK; }
 
-STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame,
-                                           IOleInPlaceUIWindow** document, RECT* position,
-                                           RECT* clip, OLEINPLACEFRAMEINFO* info) {
+STDMETHODIMP ControlSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                           RECT* position, RECT* clip, OLEINPLACEFRAMEINFO* info) {
   if (!frame || !document || !position || !clip || !info) return E_POINTER;
   *frame = static_cast<IOleInPlaceFrame*>(this);
   AddRef();

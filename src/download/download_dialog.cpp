@@ -155,10 +155,10 @@ void CDownloadDialog::OnProgress(DWORD bytesSoFar, LPARAM size) {
   if (m_sizeUnknown) {
     m_strProgress = ProgressTextWithoutTotal(bytesSoFar);
   } else {
-    m_progress.SetPos(m_totalBytes <= INT_MAX
-                          ? static_cast<int>(bytesSoFar)
-                          : static_cast<int>(static_cast<ULONGLONG>(bytesSoFar) * 1000 /
-                                             m_totalBytes));
+    m_progress.SetPos(
+        m_totalBytes <= INT_MAX
+            ? static_cast<int>(bytesSoFar)
+            : static_cast<int>(static_cast<ULONGLONG>(bytesSoFar) * 1000 / m_totalBytes));
     m_strProgress = ProgressText(bytesSoFar, m_totalBytes);
   }
   UpdateControls();

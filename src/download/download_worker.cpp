@@ -126,8 +126,8 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
   // from the server, not from there.
   const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_RELOAD | (url.secure ? INTERNET_FLAG_SECURE : 0);
-  win::InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", url.object.c_str(),
-                                               nullptr, nullptr, nullptr, flags, kContext));
+  win::InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", url.object.c_str(), nullptr,
+                                               nullptr, nullptr, flags, kContext));
   if (!request) return WithLastError(Outcome::Kind::NetworkError);
   if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
     return WithLastError(Outcome::Kind::NetworkError);

@@ -50,8 +50,8 @@ std::optional<PartialDownloadFile> PartialDownloadFile::Create(const std::string
         folder + "\\" + PartialFileName(GetCurrentProcessId(), GetCurrentThreadId(), attempt);
     // DELETE access: needed to mark the file for deletion and to rename it.
     // Readers are welcome meanwhile; writers and deleters are not.
-    win::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
-                                     nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
       if (IsNameTaken(GetLastError())) continue;
       return std::nullopt;
@@ -102,8 +102,7 @@ std::optional<std::string> PartialDownloadFile::Commit(const std::string& folder
   m_markedForDeletion = false;
 
   for (int number = 0; number <= kMaxNumberedNames; ++number) {
-    const std::string path =
-        folder + "\\" + (number == 0 ? name : NumberedFileName(name, number));
+    const std::string path = folder + "\\" + (number == 0 ? name : NumberedFileName(name, number));
     if (RenameWithoutReplacing(m_file.Get(), path)) {
       m_file.Reset();
       m_path.clear();

@@ -102,8 +102,8 @@ void Page2::RefreshFileList() {
       // As stored, in UTC: no conversion to local time.
       SYSTEMTIME created{};
       FileTimeToSystemTime(&entry.ftCreationTime, &created);
-      const int row = m_listFiles.InsertItem(m_listFiles.ItemCount(),
-                                             FileSizeText(entry.nFileSizeLow));
+      const int row =
+          m_listFiles.InsertItem(m_listFiles.ItemCount(), FileSizeText(entry.nFileSizeLow));
       if (row < 0) continue;
       m_listFiles.SetItemText(row, kNameColumn, entry.cFileName);
       m_listFiles.SetItemText(row, kDateColumn,
@@ -125,7 +125,8 @@ void Page2::OnPageResize(int width, int height) {
 
   // The list may not have taken the size asked for, so measure it.
   const RECT measured = m_listFiles.WindowRect();
-  const DownloadsColumnWidths columns = ComputeDownloadsColumnWidths(measured.right - measured.left);
+  const DownloadsColumnWidths columns =
+      ComputeDownloadsColumnWidths(measured.right - measured.left);
   m_listFiles.SetColumnWidth(kSizeColumn, columns.size);
   m_listFiles.SetColumnWidth(kDateColumn, columns.date);
   m_listFiles.SetColumnWidth(kNameColumn, columns.name);
@@ -133,12 +134,9 @@ void Page2::OnPageResize(int width, int height) {
   const RECT refresh = win::WindowRef(Item(IDC_DOWNLOADS_REFRESH)).WindowRect();
   const int buttonWidth = refresh.right - refresh.left;
   const int buttonHeight = refresh.bottom - refresh.top;
-  Place(Item(IDC_DOWNLOADS_REFRESH), layout.refreshX, layout.buttonsTop, buttonWidth,
-                  buttonHeight);
-  Place(Item(IDC_DOWNLOADS_PLAY), layout.playX, layout.buttonsTop, buttonWidth,
-                  buttonHeight);
-  Place(Item(IDC_DOWNLOADS_DELETE), layout.deleteX, layout.buttonsTop, buttonWidth,
-                  buttonHeight);
+  Place(Item(IDC_DOWNLOADS_REFRESH), layout.refreshX, layout.buttonsTop, buttonWidth, buttonHeight);
+  Place(Item(IDC_DOWNLOADS_PLAY), layout.playX, layout.buttonsTop, buttonWidth, buttonHeight);
+  Place(Item(IDC_DOWNLOADS_DELETE), layout.deleteX, layout.buttonsTop, buttonWidth, buttonHeight);
 }
 
 void Page2::OnRefresh() { RefreshFileList(); }
@@ -161,8 +159,8 @@ void Page2::OnDelete() {
   const std::string path = SelectedFilePath();
   if (path.empty()) return;
   // Modal to the main window, so nothing else happens to the list meanwhile.
-  if (win::ShowMessage("Are you sure you want to delete the file:\n" + path,
-                       MB_YESNO | MB_ICONSTOP, GetAncestor(Handle(), GA_ROOT)) == IDYES)
+  if (win::ShowMessage("Are you sure you want to delete the file:\n" + path, MB_YESNO | MB_ICONSTOP,
+                       GetAncestor(Handle(), GA_ROOT)) == IDYES)
     DeleteFileA(path.c_str());
   RefreshFileList();
 }

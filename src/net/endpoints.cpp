@@ -45,6 +45,5 @@ std::string InvitationUrl(const std::array<std::string, 4>& addresses, const std
          "email1=" + CanonicalizeUrlText(addresses[0]) +
          "&&email2=" + CanonicalizeUrlText(addresses[1]) +
          "&&email3=" + CanonicalizeUrlText(addresses[2]) +
-         "&&email4=" + CanonicalizeUrlText(addresses[3]) +
-         "&&name=" + CanonicalizeUrlText(name);
+         "&&email4=" + CanonicalizeUrlText(addresses[3]) + "&&name=" + CanonicalizeUrlText(name);
 }

@@ -15,8 +15,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool IsHostChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '.' || c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_';
 }
 
 std::optional<uint16_t> ParsePort(std::string_view text) {

@@ -24,8 +24,7 @@ unsigned __stdcall VersionCheckThreadProc(void*) {
 
 bool StartVersionCheck() {
   // Through the C runtime, which sets up its per-thread data for the thread.
-  const uintptr_t thread =
-      _beginthreadex(nullptr, 0, &VersionCheckThreadProc, nullptr, 0, nullptr);
+  const uintptr_t thread = _beginthreadex(nullptr, 0, &VersionCheckThreadProc, nullptr, 0, nullptr);
   // Closing our handle does not stop the thread; it only says we will never wait for it.
   win::KernelHandle owner(reinterpret_cast<HANDLE>(thread));
   return static_cast<bool>(owner);

@@ -36,6 +36,7 @@ int ReadVersionNumber(const std::string& text) {
 }
 
 std::string NewVersionMessage() {
-  return "There is a new version of Tunevolt available...Would you like to visit " TUNEVOLT_HOME_HOST
+  return "There is a new version of Tunevolt available...Would you like to "
+         "visit " TUNEVOLT_HOME_HOST
          " now?  You can see a list of new features and optionally download the free upgrade.";
 }

@@ -102,8 +102,8 @@ bool Page1::PreTranslateMessage(MSG& msg) {
 void Page1::OnPageResize(int width, int height) {
   const SearchPageLayout layout = ComputeSearchPageLayout(width, height);
 
-  SetWindowPos(Handle(), nullptr, layout.pageX, layout.pageY, layout.pageWidth,
-               layout.pageHeight, SWP_NOZORDER);
+  SetWindowPos(Handle(), nullptr, layout.pageX, layout.pageY, layout.pageWidth, layout.pageHeight,
+               SWP_NOZORDER);
   ResizeKeepingCorner(win::WindowRef(Item(IDC_SEARCH_GROUP)), layout.groupWidth,
                       layout.groupHeight);
   ResizeKeepingCorner(m_listResults, layout.listWidth, layout.listHeight);

@@ -45,9 +45,8 @@ DialogWindow::~DialogWindow() {
 }
 
 bool DialogWindow::Create(HWND parent) {
-  HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId),
-                                 parent, &DialogWindow::DialogProc,
-                                 reinterpret_cast<LPARAM>(this));
+  HWND hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_templateId), parent,
+                                 &DialogWindow::DialogProc, reinterpret_cast<LPARAM>(this));
   return hwnd != nullptr;
 }
 

@@ -23,13 +23,12 @@ int ListView::InsertColumn(int index, const std::string& heading) const {
   column.mask = LVCF_FMT | LVCF_TEXT;
   column.fmt = LVCFMT_LEFT;
   column.pszText = buffer.data();
-  return static_cast<int>(Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index),
-                               reinterpret_cast<LPARAM>(&column)));
+  return static_cast<int>(
+      Send(LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
 }
 
 void ListView::SetColumnWidth(int column, int width) const {
-  Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column),
-       MAKELPARAM(static_cast<WORD>(width), 0));
+  Send(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(static_cast<WORD>(width), 0));
 }
 
 void ListView::SetExtendedStyle(DWORD mask, DWORD style) const {

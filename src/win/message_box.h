@@ -16,7 +16,7 @@ std::string ApplicationTitle();
 int ShowMessage(const std::string& text, UINT type = MB_OK, HWND owner = nullptr);
 
 // The same with an explicit caption.
-int ShowMessageWithCaption(const std::string& text, const std::string& caption,
-                           UINT type = MB_OK, HWND owner = nullptr);
+int ShowMessageWithCaption(const std::string& text, const std::string& caption, UINT type = MB_OK,
+                           HWND owner = nullptr);
 
 }  // namespace win

@@ -12,8 +12,8 @@ int TabControl::InsertItem(int index, const std::string& text) const {
   TCITEMA item{};
   item.mask = TCIF_TEXT;
   item.pszText = buffer.data();
-  return static_cast<int>(Send(TCM_INSERTITEMA, static_cast<WPARAM>(index),
-                               reinterpret_cast<LPARAM>(&item)));
+  return static_cast<int>(
+      Send(TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 bool TabControl::SetItemParam(int index, LPARAM param) const {

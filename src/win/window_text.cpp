@@ -12,8 +12,6 @@ std::string GetWindowTextString(HWND hwnd) {
   return std::string(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
 }
 
-void SetWindowTextString(HWND hwnd, const std::string& text) {
-  SetWindowTextA(hwnd, text.c_str());
-}
+void SetWindowTextString(HWND hwnd, const std::string& text) { SetWindowTextA(hwnd, text.c_str()); }
 
 }  // namespace win

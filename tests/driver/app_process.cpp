@@ -36,8 +36,7 @@ AppProcess::AppProcess(const std::string& windowsExePath, const StartOptions& op
   PROCESS_INFORMATION info{};
   if (!CreateProcessA(windowsExePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                       nullptr,
-                      options.workingDirectory.empty() ? nullptr
-                                                       : options.workingDirectory.c_str(),
+                      options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str(),
                       &startup, &info))
     throw DriverError(LastErrorText(("CreateProcess of " + windowsExePath).c_str()));
   process_.reset(info.hProcess);
@@ -52,13 +51,10 @@ AppProcess::~AppProcess() {
   if (process_ && Running()) Kill();
 }
 
-bool AppProcess::Running() const {
-  return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
-}
+bool AppProcess::Running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 bool AppProcess::WaitForExit(Duration timeout) const {
-  return WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) ==
-         WAIT_OBJECT_0;
+  return WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
 std::optional<DWORD> AppProcess::ExitCode() const {

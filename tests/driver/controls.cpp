@@ -31,8 +31,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Duration t
 
 void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!PostMessageA(window, message, wParam, lParam))
-    throw DriverError("cannot post message " + MessageName(message) + " to window " +
-                      Hex(window));
+    throw DriverError("cannot post message " + MessageName(message) + " to window " + Hex(window));
 }
 
 std::string ClassNameOf(HWND window) {
@@ -44,8 +43,7 @@ std::string ClassNameOf(HWND window) {
 std::string TextOf(HWND window) {
   const auto length = Send(window, WM_GETTEXTLENGTH);
   std::vector<char> text(static_cast<size_t>(length) + 1);
-  const auto copied =
-      Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  const auto copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   return std::string(text.data(), static_cast<size_t>(copied));
 }
 

@@ -15,8 +15,7 @@ std::vector<HWND> OpenDialogs(DWORD processId, const std::string& caption);
 
 // The first visible dialog of the process with exactly this caption; throws
 // DriverError after `timeout`.
-HWND WaitForDialog(DWORD processId, const std::string& caption,
-                   Duration timeout = kDefaultTimeout);
+HWND WaitForDialog(DWORD processId, const std::string& caption, Duration timeout = kDefaultTimeout);
 
 // Every visible top-level window of the process, on any of its threads.
 std::vector<HWND> VisibleTopLevelWindows(DWORD processId);

@@ -90,11 +90,11 @@ std::string ComboBoxItemText(HWND combo, int index) {
   if (static_cast<LRESULT>(copied) < 0 || copied > static_cast<DWORD_PTR>(length))
     throw DriverError("the combo box has no item " + std::to_string(index));
   if (copied == 0) return {};
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(copied), nullptr,
-                                       0, nullptr, nullptr);
+  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(copied), nullptr, 0,
+                                       nullptr, nullptr);
   std::string text(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(copied), text.data(), size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(copied), text.data(), size, nullptr,
+                      nullptr);
   return text;
 }
 

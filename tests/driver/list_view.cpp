@@ -51,15 +51,15 @@ int ListViewColumnWidth(HWND list, int column) {
 std::string ListViewColumnTitle(HWND list, int column) {
   LVCOLUMNA request{};
   request.mask = LVCF_TEXT;
-  return AskForText(list, LVM_GETCOLUMNA, static_cast<WPARAM>(column), request,
-                    &LVCOLUMNA::pszText, &LVCOLUMNA::cchTextMax);
+  return AskForText(list, LVM_GETCOLUMNA, static_cast<WPARAM>(column), request, &LVCOLUMNA::pszText,
+                    &LVCOLUMNA::cchTextMax);
 }
 
 std::string ListViewCellText(HWND list, int row, int column) {
   LVITEMA request{};
   request.iSubItem = column;
-  return AskForText(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), request,
-                    &LVITEMA::pszText, &LVITEMA::cchTextMax);
+  return AskForText(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), request, &LVITEMA::pszText,
+                    &LVITEMA::cchTextMax);
 }
 
 }  // namespace driver

@@ -16,8 +16,8 @@ namespace {
 constexpr int kTextId = 0xFFFF;
 // The icon's id differs between Windows (20) and Wine (0x440).
 constexpr std::array kIconIds{20, 0x440};
-constexpr std::array kButtonIds{IDOK,    IDCANCEL, IDABORT,    IDRETRY,   IDIGNORE, IDYES,
-                                IDNO,    IDCLOSE,  IDHELP,     IDTRYAGAIN, IDCONTINUE};
+constexpr std::array kButtonIds{IDOK, IDCANCEL, IDABORT, IDRETRY,    IDIGNORE,  IDYES,
+                                IDNO, IDCLOSE,  IDHELP,  IDTRYAGAIN, IDCONTINUE};
 
 template <typename Ids>
 bool Contains(const Ids& ids, int id) {

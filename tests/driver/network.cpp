@@ -65,9 +65,8 @@ std::string InternetErrorText(DWORD error) {
   UniqueModule wininet(LoadLibraryExA("wininet.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!wininet) throw DriverError("cannot load wininet.dll");
   char text[1024] = {};
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, wininet.get(),
-                     error, 0, text, sizeof text, nullptr);
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      wininet.get(), error, 0, text, sizeof text, nullptr);
   std::string result(text, length);
   while (!result.empty() && isspace(static_cast<unsigned char>(result.back()))) result.pop_back();
   if (result.empty())

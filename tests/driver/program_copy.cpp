@@ -73,7 +73,8 @@ void DeleteFolderTree(const std::string& windowsPath) {
 }
 
 std::string FreshProgramCopy(const std::string& linuxExePath) {
-  const std::string folder = TestExecutableFolder() + "\\program-copies\\" + CurrentTestFolderName();
+  const std::string folder =
+      TestExecutableFolder() + "\\program-copies\\" + CurrentTestFolderName();
   DeleteFolderTree(folder);
   CreateDirectoryA(FolderOf(folder, '\\').c_str(), nullptr);
   if (!CreateDirectoryA(folder.c_str(), nullptr))

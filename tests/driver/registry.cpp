@@ -22,24 +22,22 @@ void DeleteRegistryTree(HKEY root, const std::string& subkey) {
 
 RegistryKey RegistryKey::Create(HKEY root, const std::string& subkey) {
   HKEY key = nullptr;
-  const LSTATUS status = RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, 0,
-                                         KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+  const LSTATUS status = RegCreateKeyExA(root, subkey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                         nullptr, &key, nullptr);
   if (status != ERROR_SUCCESS) throw DriverError(Failure("creating registry key", subkey, status));
   return RegistryKey(key);
 }
 
 std::optional<RegistryKey> RegistryKey::Open(HKEY root, const std::string& subkey) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return std::nullopt;
+  if (RegOpenKeyExA(root, subkey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
   return RegistryKey(key);
 }
 
 std::optional<std::string> RegistryKey::String(const std::string& name) const {
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) !=
-          ERROR_SUCCESS ||
+  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       type != REG_SZ)
     return std::nullopt;
   std::vector<char> data(size + 1, '\0');
@@ -61,10 +59,9 @@ std::optional<DWORD> RegistryKey::Dword(const std::string& name) const {
 }
 
 void RegistryKey::SetString(const std::string& name, const std::string& value) {
-  const LSTATUS status =
-      RegSetValueExA(key_.get(), name.c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(value.c_str()),
-                     static_cast<DWORD>(value.size() + 1));
+  const LSTATUS status = RegSetValueExA(key_.get(), name.c_str(), 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(value.c_str()),
+                                        static_cast<DWORD>(value.size() + 1));
   if (status != ERROR_SUCCESS) throw DriverError(Failure("setting value", name, status));
 }
 

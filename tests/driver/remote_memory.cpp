@@ -30,8 +30,8 @@ void RemoteMemory::Write(size_t offset, const void* data, size_t size) {
 
 void RemoteMemory::Read(size_t offset, void* data, size_t size) const {
   Check(offset, size);
-  if (!ReadProcessMemory(process_.get(), reinterpret_cast<const void*>(Address(offset)), data,
-                         size, nullptr))
+  if (!ReadProcessMemory(process_.get(), reinterpret_cast<const void*>(Address(offset)), data, size,
+                         nullptr))
     throw DriverError("cannot read from the process of a window");
 }
 

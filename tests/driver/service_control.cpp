@@ -97,8 +97,9 @@ Response Exchange(int port, const std::string& request) {
   for (;;) {
     const int n = recv(socket.get(), buffer, sizeof buffer, 0);
     if (n == 0) break;
-    if (n < 0) throw DriverError("no answer from the service (error " +
-                                 std::to_string(WSAGetLastError()) + ")");
+    if (n < 0)
+      throw DriverError("no answer from the service (error " + std::to_string(WSAGetLastError()) +
+                        ")");
     raw.append(buffer, static_cast<size_t>(n));
   }
   return ParseResponse(raw);
@@ -174,14 +175,13 @@ void ServiceControl::SetSearchBody(std::string_view bytes) {
 void ServiceControl::SetVersion(std::string_view text) { Call("POST", "/control/version", text); }
 
 void ServiceControl::FailWithStatus(std::string_view host, std::string_view path, int status) {
-  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) +
-                   "&path=" + EscapeQueryValue(path) + "&kind=status&code=" +
-                   std::to_string(status));
+  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) + "&path=" + EscapeQueryValue(path) +
+                   "&kind=status&code=" + std::to_string(status));
 }
 
 void ServiceControl::DropConnections(std::string_view host, std::string_view path) {
-  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) +
-                   "&path=" + EscapeQueryValue(path) + "&kind=drop");
+  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) + "&path=" + EscapeQueryValue(path) +
+                   "&kind=drop");
 }
 
 std::vector<LogEntry> ServiceControl::Log() const { return ParseLog(Call("GET", "/control/log")); }

@@ -41,8 +41,8 @@ T WaitForValue(const std::function<std::optional<T>()>& probe, std::string_view 
                Duration timeout = kDefaultTimeout) {
   std::optional<T> value;
   if (!WaitFor([&] { return (value = probe()).has_value(); }, what, timeout))
-    throw DriverError("timed out after " + std::to_string(timeout.count()) +
-                      " ms waiting for " + std::string(what));
+    throw DriverError("timed out after " + std::to_string(timeout.count()) + " ms waiting for " +
+                      std::string(what));
   return *value;
 }
 

@@ -20,8 +20,8 @@ TEST_F(BannerTest, StartsOnTheAdsScriptWithNoOtherWindowAround) {
   ASSERT_TRUE(WaitFor([&] { return BannerShows(AdsUrl()); }, "the banner to show the ads"))
       << "the banner shows \"" << TextOf(Banner()) << "\"";
   // The control asks for the page itself, through the system's proxy.
-  EXPECT_TRUE(WaitFor([&] { return !service_.LogFor(AdsUrl()).empty(); },
-                      "the ads page to be requested"));
+  EXPECT_TRUE(
+      WaitFor([&] { return !service_.LogFor(AdsUrl()).empty(); }, "the ads page to be requested"));
 
   // Neither an install prompt for a browser engine nor an error box.
   EXPECT_EQ(VisibleTopLevelWindows(App().Id()), std::vector<HWND>{main_.window});

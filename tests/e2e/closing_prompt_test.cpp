@@ -20,9 +20,12 @@ enum class Way { CloseBox, WindowMenu, AltF4 };
 
 const char* NameOf(Way way) {
   switch (way) {
-    case Way::CloseBox: return "close box";
-    case Way::WindowMenu: return "window menu";
-    case Way::AltF4: return "Alt+F4";
+    case Way::CloseBox:
+      return "close box";
+    case Way::WindowMenu:
+      return "window menu";
+    case Way::AltF4:
+      return "Alt+F4";
   }
   return "?";
 }

@@ -91,8 +91,7 @@ TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
   HWND window = DownloadByDoubleClick(UrlOf("/e2e/whole song.mp3"));
   WaitForOutcome(window, kDoneText);
 
-  EXPECT_EQ(TextOf(ChildById(window, kSource)),
-            std::string("whole%20song.mp3 from ") + kFilesHost);
+  EXPECT_EQ(TextOf(ChildById(window, kSource)), std::string("whole%20song.mp3 from ") + kFilesHost);
   EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "3000k of 3000k bytes transfered.");
   const std::string folder = Folder();
   EXPECT_EQ(TextOf(ChildById(window, kDownloadTo)), "..." + folder.substr(folder.size() - 30));
@@ -132,13 +131,14 @@ TEST_F(DownloadsTest, EachSelectedResultGetsAWindowWithItsOwnOutcome) {
     Click(SearchControl(ids::kDownloadSelected));
   }
   std::vector<HWND> windows;
-  ASSERT_TRUE(WaitFor([&] { return (windows = OpenDialogs(App().Id(), kWindowCaption)).size() == 2; },
-                      "two download windows"));
+  ASSERT_TRUE(
+      WaitFor([&] { return (windows = OpenDialogs(App().Id(), kWindowCaption)).size() == 2; },
+              "two download windows"));
 
   std::map<std::string, HWND> bySource;
   for (HWND window : windows) {
-    ASSERT_TRUE(WaitFor([&] { return !TextOf(ChildById(window, kSource)).empty(); },
-                        "the source text"));
+    ASSERT_TRUE(
+        WaitFor([&] { return !TextOf(ChildById(window, kSource)).empty(); }, "the source text"));
     bySource[TextOf(ChildById(window, kSource))] = window;
   }
   const std::string found = std::string("found.mp3 from ") + kFilesHost;

@@ -90,7 +90,7 @@ TEST_F(LibraryPageTest, ListsTheMp3NamesWithSizeAndDateSmallestFirst) {
   for (int row = 0; row < ListViewRowCount(list_); ++row)
     sizes[ListViewCellText(list_, row, kNameColumn)] = ListViewCellText(list_, row, kSizeColumn);
   const std::map<std::string, std::string> expected = {
-      {"song.mp3", "3500k"}, {"songmp3", "0k"},    {"one k.mp3", "1k"},   {"b.mp3", "20k"},
+      {"song.mp3", "3500k"}, {"songmp3", "0k"},     {"one k.mp3", "1k"},  {"b.mp3", "20k"},
       {"c.mp3", "1500k"},    {"dated.mp3", "900k"}, {"folder.mp3", "0k"},
   };
   EXPECT_EQ(sizes, expected);

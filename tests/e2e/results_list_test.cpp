@@ -26,9 +26,14 @@ std::string FileUrl(const std::string& file) {
 // order would differ, and whose sizes sort differently as numbers and as text.
 const std::string kSortAnswer =
     "3\n"
-    "1|" + FileUrl("b") + "|100|2001-01-01|128|Beta||0|\n"
-    "2|" + FileUrl("a") + "|9|1999-12-31|128|alpha||0|\n"
-    "3|" + FileUrl("c") + "|10|2000-06-15|128|gamma||0|\n";
+    "1|" +
+    FileUrl("b") +
+    "|100|2001-01-01|128|Beta||0|\n"
+    "2|" +
+    FileUrl("a") +
+    "|9|1999-12-31|128|alpha||0|\n"
+    "3|" +
+    FileUrl("c") + "|10|2000-06-15|128|gamma||0|\n";
 
 class ResultsListTest : public TunevoltTest {
  protected:
@@ -45,21 +50,27 @@ class ResultsListTest : public TunevoltTest {
 TEST_F(ResultsListTest, ShowsTheAnswersRowsWithTheLastLineOnTop) {
   service_.SetSearchBody(
       "4\n"
-      "17|" + FileUrl("song") + "|4200|1999-07-04|x|Blue Sky|Live|y|\r\n"
-      "18|" + FileUrl("plain") + "|abc|0000-00-00|x|||y|\n"
+      "17|" +
+      FileUrl("song") +
+      "|4200|1999-07-04|x|Blue Sky|Live|y|\r\n"
+      "18|" +
+      FileUrl("plain") +
+      "|abc|0000-00-00|x|||y|\n"
       "no address on this line\n"
-      "19|" + FileUrl("album-only") + "|2.5 MB|0000-00-00 |x||Live|y|\n"
-      "20|" + FileUrl("cut-off") + "|1|2004-05-01|x|Cut|Off|y|");
+      "19|" +
+      FileUrl("album-only") +
+      "|2.5 MB|0000-00-00 |x||Live|y|\n"
+      "20|" +
+      FileUrl("cut-off") + "|1|2004-05-01|x|Cut|Off|y|");
 
   Search("rows");
 
   EXPECT_EQ(StatusLine(), "Search for 'rows' Yielded 4 results...");
-  EXPECT_EQ(Column(kTitleColumn), (Texts{"Live / album-only.mp3", "plain.mp3",
-                                        "Blue Sky / Live / song.mp3"}));
+  EXPECT_EQ(Column(kTitleColumn),
+            (Texts{"Live / album-only.mp3", "plain.mp3", "Blue Sky / Live / song.mp3"}));
   EXPECT_EQ(Column(kSizeColumn), (Texts{"2.5 MB", "", "4200"}));
   EXPECT_EQ(Column(kDateColumn), (Texts{"0000-00-00 ", "", "1999-07-04"}));
-  EXPECT_EQ(Column(kUrlColumn),
-            (Texts{FileUrl("album-only"), FileUrl("plain"), FileUrl("song")}));
+  EXPECT_EQ(Column(kUrlColumn), (Texts{FileUrl("album-only"), FileUrl("plain"), FileUrl("song")}));
   ExpectEveryRowsItemDataIsZero();
 }
 

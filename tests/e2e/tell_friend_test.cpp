@@ -45,13 +45,15 @@ class TellFriendTest : public TunevoltTest {
 
   static void Fill(HWND dialog, const Fields& fields) {
     SetText(ChildById(dialog, kNameBox), fields.name);
-    for (size_t i = 0; i < 4; ++i) SetText(ChildById(dialog, kAddressBoxes[i]), fields.addresses[i]);
+    for (size_t i = 0; i < 4; ++i)
+      SetText(ChildById(dialog, kAddressBoxes[i]), fields.addresses[i]);
   }
 
   static Fields Read(HWND dialog) {
     Fields fields;
     fields.name = TextOf(ChildById(dialog, kNameBox));
-    for (size_t i = 0; i < 4; ++i) fields.addresses[i] = TextOf(ChildById(dialog, kAddressBoxes[i]));
+    for (size_t i = 0; i < 4; ++i)
+      fields.addresses[i] = TextOf(ChildById(dialog, kAddressBoxes[i]));
     return fields;
   }
 

@@ -37,8 +37,8 @@ class FetchAdBannerTest : public testing::Test {
     service_.Reset();
     ASSERT_TRUE(ole_.Initialized());
     ASSERT_TRUE(EnableControlContainer());
-    window_.reset(CreateWindowExA(0, kWebBrowserWindowClass, "", WS_POPUP, 0, 0, 400, 60,
-                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+    window_.reset(CreateWindowExA(0, kWebBrowserWindowClass, "", WS_POPUP, 0, 0, 400, 60, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr));
     ASSERT_TRUE(window_);
     banner_.Attach(window_.get());
   }
@@ -69,11 +69,19 @@ TEST_F(FetchAdBannerTest, NavigatesToTheAdsScriptWithTheEscapedQuery) {
 
     RefreshAdBanner(c.query, banner_);
 
-    EXPECT_TRUE(WaitFor([&] { PumpMessages(); return Location() == expected; },
-                        "the control to report the address"))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          PumpMessages();
+          return Location() == expected;
+        },
+        "the control to report the address"))
         << "the control reports \"" << Location() << "\"";
-    EXPECT_TRUE(WaitFor([&] { PumpMessages(); return !service_.LogFor(expected).empty(); },
-                        "the page to be requested"));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          PumpMessages();
+          return !service_.LogFor(expected).empty();
+        },
+        "the page to be requested"));
   }
 }
 
@@ -81,8 +89,8 @@ TEST_F(FetchAdBannerTest, NavigateFailsWhereThereIsNoControl) {
   CWebBrowser2 none;
   EXPECT_FALSE(none.Navigate(AdsUrl()));
 
-  const WindowOwner plain(CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                          nullptr, GetModuleHandleA(nullptr), nullptr),
+  const WindowOwner plain(CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                          GetModuleHandleA(nullptr), nullptr),
                           &DestroyWindow);
   ASSERT_TRUE(plain);
   CWebBrowser2 notABrowser;

@@ -31,8 +31,7 @@ const bool kReportedInstead = [] {
 
 std::string ReferenceExecutablePath() {
   std::vector<char> path(32768);
-  const DWORD length =
-      GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
   return std::string(path.data(), length);
 }
 
@@ -40,8 +39,8 @@ TEST(ModulePathTest, GrowsItsBufferUntilTheWholeNameFits) {
   const std::string reference = ReferenceExecutablePath();
   ASSERT_GT(reference.size(), 16u);
 
-  for (size_t capacity : {size_t{1}, size_t{2}, size_t{7}, reference.size(),
-                          reference.size() + 1, size_t{MAX_PATH}})
+  for (size_t capacity :
+       {size_t{1}, size_t{2}, size_t{7}, reference.size(), reference.size() + 1, size_t{MAX_PATH}})
     EXPECT_EQ(win::ModuleFileName(nullptr, capacity), reference) << "from " << capacity;
 }
 
@@ -49,8 +48,7 @@ TEST(ModulePathTest, GrowsItsBufferUntilTheWholeNameFits) {
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& name)
-      : path_(fs::temp_directory_path() /
-              (name + "-" + std::to_string(GetCurrentProcessId()))) {
+      : path_(fs::temp_directory_path() / (name + "-" + std::to_string(GetCurrentProcessId()))) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }

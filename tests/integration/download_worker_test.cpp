@@ -53,8 +53,8 @@ class ReportRecorder {
       wc.lpszClassName = "TunevoltTestReportRecorder";
       return RegisterClassA(&wc);
     }();
-    window_ = CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                              nullptr, GetModuleHandleA(nullptr), this);
+    window_ = CreateWindowExA(0, MAKEINTATOM(windowClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleA(nullptr), this);
     if (!window_) throw driver::DriverError("cannot create the report recorder's window");
   }
   ~ReportRecorder() { DestroyWindow(window_); }
@@ -68,8 +68,7 @@ class ReportRecorder {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
       auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-      SetWindowLongPtrA(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<ReportRecorder*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (self && message >= WM_DOWNLOAD_SOURCE && message <= WM_DOWNLOAD_DONE) {
@@ -264,7 +263,9 @@ TEST_F(DownloadWorkerTest, FailuresEndInTheFailureReportAndLeaveNoFile) {
     std::string reason;
   };
   const Case cases[] = {
-      {"status 404", [](const FileHosts&) {}, {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED},
+      {"status 404",
+       [](const FileHosts&) {},
+       {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED},
        "The server answered 404."},
       {"status 500",
        [](const FileHosts& files) {
@@ -305,13 +306,13 @@ TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
   files_.Trickle(kHost, "/slow.mp3", 20'000, 150);
 
   std::vector<std::map<std::string, std::string>> duringTransfer;
-  const Outcome outcome = Download(UrlOf("/slow.mp3"), [&](const Report& report,
-                                                          const CancelEvent& cancel) {
-    if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes > 0) {
-      duringTransfer.push_back(FolderContents());
-      cancel.Set();
-    }
-  });
+  const Outcome outcome =
+      Download(UrlOf("/slow.mp3"), [&](const Report& report, const CancelEvent& cancel) {
+        if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes > 0) {
+          duringTransfer.push_back(FolderContents());
+          cancel.Set();
+        }
+      });
 
   EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
   ASSERT_FALSE(outcome.reports.empty());

@@ -58,8 +58,10 @@ std::optional<StoredValue> ReadStored(const std::string& keyPath, const std::str
     return std::nullopt;
   data.resize(size);
   if (!IsTextType(type)) return Bytes(type, data);
-  return StoredValue{type, std::wstring(reinterpret_cast<const wchar_t*>(data.data()),
-                                        size / sizeof(wchar_t)), {}};
+  return StoredValue{
+      type,
+      std::wstring(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t)),
+      {}};
 }
 
 // Stores exactly the data given. The system adds a NUL to text data that the

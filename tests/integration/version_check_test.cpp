@@ -26,8 +26,8 @@ using namespace driver;
 constexpr const char* kNewVersionCaption = "New Version";
 
 struct Seen {
-  std::vector<std::string> boxes;     // texts of the message boxes, in order
-  std::vector<std::string> dialogs;   // texts of the New Version dialogs
+  std::vector<std::string> boxes;    // texts of the message boxes, in order
+  std::vector<std::string> dialogs;  // texts of the New Version dialogs
 };
 
 // Runs the check's thread procedure to its end, answering "&No" to every New
@@ -96,8 +96,8 @@ TEST_F(FetchVersionCheckTest, OnlyANumberAbove100BringsTheDialog) {
     const Seen seen = RunVersionCheck();
 
     EXPECT_TRUE(seen.boxes.empty()) << seen.boxes.front();
-    EXPECT_EQ(seen.dialogs, c.dialog ? std::vector<std::string>{dialogText}
-                                     : std::vector<std::string>{});
+    EXPECT_EQ(seen.dialogs,
+              c.dialog ? std::vector<std::string>{dialogText} : std::vector<std::string>{});
   }
   EXPECT_TRUE(ShellLog().empty()) << "\"&No\" opened " << ShellLog().front();
   EXPECT_EQ(service_.LogFor("http://" + HomeHost() + "/VERSION").size(), std::size(cases));

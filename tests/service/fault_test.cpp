@@ -9,62 +9,62 @@
 namespace {
 
 TEST(Fault, ParsesKindsAndTheirArguments) {
-    const auto status = ParseFaultArguments({{"kind", "status"}, {"code", "404"}});
-    ASSERT_TRUE(status.fault);
-    EXPECT_EQ(status.fault->kind, FaultKind::Status);
-    EXPECT_EQ(status.fault->status, 404);
+  const auto status = ParseFaultArguments({{"kind", "status"}, {"code", "404"}});
+  ASSERT_TRUE(status.fault);
+  EXPECT_EQ(status.fault->kind, FaultKind::Status);
+  EXPECT_EQ(status.fault->status, 404);
 
-    const auto drop = ParseFaultArguments({{"kind", "drop"}});
-    ASSERT_TRUE(drop.fault);
-    EXPECT_EQ(drop.fault->kind, FaultKind::Drop);
+  const auto drop = ParseFaultArguments({{"kind", "drop"}});
+  ASSERT_TRUE(drop.fault);
+  EXPECT_EQ(drop.fault->kind, FaultKind::Drop);
 }
 
 TEST(Fault, RefusesBadArguments) {
-    const std::map<std::string, std::string> bad[] = {
-        {},
-        {{"kind", "bogus"}},
-        {{"kind", "Status"}, {"code", "500"}},
-        {{"kind", "status"}},
-        {{"kind", "status"}, {"code", ""}},
-        {{"kind", "status"}, {"code", "99"}},
-        {{"kind", "status"}, {"code", "600"}},
-        {{"kind", "status"}, {"code", "50x"}},
-        {{"kind", "status"}, {"code", "+500"}},
-    };
-    for (const auto& arguments : bad) {
-        const auto result = ParseFaultArguments(arguments);
-        EXPECT_FALSE(result.fault);
-        EXPECT_FALSE(result.error.empty());
-    }
+  const std::map<std::string, std::string> bad[] = {
+      {},
+      {{"kind", "bogus"}},
+      {{"kind", "Status"}, {"code", "500"}},
+      {{"kind", "status"}},
+      {{"kind", "status"}, {"code", ""}},
+      {{"kind", "status"}, {"code", "99"}},
+      {{"kind", "status"}, {"code", "600"}},
+      {{"kind", "status"}, {"code", "50x"}},
+      {{"kind", "status"}, {"code", "+500"}},
+  };
+  for (const auto& arguments : bad) {
+    const auto result = ParseFaultArguments(arguments);
+    EXPECT_FALSE(result.fault);
+    EXPECT_FALSE(result.error.empty());
+  }
 }
 
 TEST(Script, FaultsAreKeyedByNormalizedHostAndExactPath) {
-    Script script;
-    script.set_fault("SEARCH.tunevolt.example:80", "/mp3/mp3.cgi", Fault{FaultKind::Status, 500});
-    script.set_fault("files.example:8080", "/a%20b.mp3", Fault{FaultKind::Drop, 0});
+  Script script;
+  script.set_fault("SEARCH.tunevolt.example:80", "/mp3/mp3.cgi", Fault{FaultKind::Status, 500});
+  script.set_fault("files.example:8080", "/a%20b.mp3", Fault{FaultKind::Drop, 0});
 
-    const auto search = script.fault_for("search.tunevolt.example", "/mp3/mp3.cgi");
-    ASSERT_TRUE(search);
-    EXPECT_EQ(search->status, 500);
-    EXPECT_TRUE(script.fault_for("files.example:8080", "/a%20b.mp3"));
+  const auto search = script.fault_for("search.tunevolt.example", "/mp3/mp3.cgi");
+  ASSERT_TRUE(search);
+  EXPECT_EQ(search->status, 500);
+  EXPECT_TRUE(script.fault_for("files.example:8080", "/a%20b.mp3"));
 
-    EXPECT_FALSE(script.fault_for("search.tunevolt.example", "/mp3/MP3.cgi"));
-    EXPECT_FALSE(script.fault_for("files.example", "/a%20b.mp3"));
-    EXPECT_FALSE(script.fault_for("files.example:8080", "/a b.mp3"));
+  EXPECT_FALSE(script.fault_for("search.tunevolt.example", "/mp3/MP3.cgi"));
+  EXPECT_FALSE(script.fault_for("files.example", "/a%20b.mp3"));
+  EXPECT_FALSE(script.fault_for("files.example:8080", "/a b.mp3"));
 }
 
 TEST(Script, ResetForgetsEverythingScripted) {
-    Script script;
-    script.set_search_body(std::string("x\0y", 3));
-    script.set_version("205");
-    script.set_fault("h", "/p", Fault{FaultKind::Drop, 0});
-    EXPECT_EQ(script.search_body(), std::string("x\0y", 3));
-    EXPECT_EQ(script.version(), "205");
+  Script script;
+  script.set_search_body(std::string("x\0y", 3));
+  script.set_version("205");
+  script.set_fault("h", "/p", Fault{FaultKind::Drop, 0});
+  EXPECT_EQ(script.search_body(), std::string("x\0y", 3));
+  EXPECT_EQ(script.version(), "205");
 
-    script.reset();
-    EXPECT_EQ(script.search_body(), Script::kDefaultSearchBody);
-    EXPECT_EQ(script.version(), "100");
-    EXPECT_FALSE(script.fault_for("h", "/p"));
+  script.reset();
+  EXPECT_EQ(script.search_body(), Script::kDefaultSearchBody);
+  EXPECT_EQ(script.version(), "100");
+  EXPECT_FALSE(script.fault_for("h", "/p"));
 }
 
 }  // namespace

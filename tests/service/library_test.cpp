@@ -21,8 +21,8 @@ const std::string kFilesUrl = "http://files.test.example/";
 constexpr std::time_t kMay2004 = 1083412800;  // 2004-05-01 12:00 UTC
 
 struct TestTrack {
-    const char* path;
-    Mp3Tags tags;
+  const char* path;
+  Mp3Tags tags;
 };
 
 // Words chosen so that each column, and the file name alone, can be found
@@ -37,189 +37,191 @@ const TestTrack kTracks[] = {
 };
 
 class LibraryTest : public testing::Test {
-protected:
-    LibraryTest() {
-        for (const auto& track : kTracks) {
-            write_mp3(music() / track.path, track.tags);
-            set_file_time(music() / track.path, kMay2004);
-        }
-        // Not MP3 audio at all, but named so: found by its name.
-        std::ofstream(music() / "broken.mp3") << "not audio";
-        std::ofstream(music() / "Night Drive" / "cover notes.txt") << "not indexed";
+ protected:
+  LibraryTest() {
+    for (const auto& track : kTracks) {
+      write_mp3(music() / track.path, track.tags);
+      set_file_time(music() / track.path, kMay2004);
     }
+    // Not MP3 audio at all, but named so: found by its name.
+    std::ofstream(music() / "broken.mp3") << "not audio";
+    std::ofstream(music() / "Night Drive" / "cover notes.txt") << "not indexed";
+  }
 
-    fs::path music() const { return dir_.path() / "music"; }
-    std::string database() const { return (dir_.path() / "library.sqlite").string(); }
+  fs::path music() const { return dir_.path() / "music"; }
+  std::string database() const { return (dir_.path() / "library.sqlite").string(); }
 
-    // A fresh start of the service: opens and updates the index.
-    Library open() { return Library({music(), database(), kFilesUrl}); }
+  // A fresh start of the service: opens and updates the index.
+  Library open() { return Library({music(), database(), kFilesUrl}); }
 
-    static std::string search(Library& library, const std::string& escaped_query) {
-        return library.answer_search("id=123456789&q=" + escaped_query);
-    }
+  static std::string search(Library& library, const std::string& escaped_query) {
+    return library.answer_search("id=123456789&q=" + escaped_query);
+  }
 
-    // The paths of the tracks an answer names, from their URLs.
-    static std::set<std::string> urls_in(const std::string& answer) {
-        std::set<std::string> urls;
-        for (const auto& row : ParseSearchAnswer(answer).rows)
-            urls.insert(row.url.substr(kFilesUrl.size()));
-        return urls;
-    }
+  // The paths of the tracks an answer names, from their URLs.
+  static std::set<std::string> urls_in(const std::string& answer) {
+    std::set<std::string> urls;
+    for (const auto& row : ParseSearchAnswer(answer).rows)
+      urls.insert(row.url.substr(kFilesUrl.size()));
+    return urls;
+  }
 
-    TempDir dir_;
+  TempDir dir_;
 };
 
 TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
-    Library library = open();
-    EXPECT_EQ(library.index_report().added, 7);
+  Library library = open();
+  EXPECT_EQ(library.index_report().added, 7);
 
-    const struct {
-        const char* query;  // escaped as the program sends it
-        std::set<std::string> urls;
-    } cases[] = {
-        {"blue%20sky", {"Night%20Drive/Blue%20Sky.mp3", "Live/Blue%20Sky%20%28live%29.mp3"}},
-        {"BLUE", {"Night%20Drive/Blue%20Sky.mp3", "Live/Blue%20Sky%20%28live%29.mp3"}},
-        {"night%20DRIVE", {"Night%20Drive/Blue%20Sky.mp3"}},                // album
-        {"lovelace", {"river_song.mp3"}},                                   // artist
-        {"examples%20home", {"Live/Blue%20Sky%20%28live%29.mp3"}},          // artist and album
-        {"uppercase", {"UPPERCASE.MP3"}},                                   // file name only
-        {"sounds", {"misc/river-sounds.mp3"}},                              // file name only
-        {"broken", {"broken.mp3"}},                                         // no tags at all
-        {"river", {"river_song.mp3", "misc/river-sounds.mp3"}},
-        {"riv", {"river_song.mp3", "misc/river-sounds.mp3"}},               // last word a prefix
-        {"cafe", {"Jazz/Caf%C3%A9%20Noir.mp3"}},
-        {"%C9TIENNE", {"Jazz/Caf%C3%A9%20Noir.mp3"}},                       // Windows-1252
-        {"%C3%A9tienne", {"Jazz/Caf%C3%A9%20Noir.mp3"}},                    // UTF-8
-        {"blue%20river", {}},
-        {"mp3", {}},
-        {"", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(urls_in(search(library, c.query)), c.urls) << c.query;
+  const struct {
+    const char* query;  // escaped as the program sends it
+    std::set<std::string> urls;
+  } cases[] = {
+      {"blue%20sky", {"Night%20Drive/Blue%20Sky.mp3", "Live/Blue%20Sky%20%28live%29.mp3"}},
+      {"BLUE", {"Night%20Drive/Blue%20Sky.mp3", "Live/Blue%20Sky%20%28live%29.mp3"}},
+      {"night%20DRIVE", {"Night%20Drive/Blue%20Sky.mp3"}},        // album
+      {"lovelace", {"river_song.mp3"}},                           // artist
+      {"examples%20home", {"Live/Blue%20Sky%20%28live%29.mp3"}},  // artist and album
+      {"uppercase", {"UPPERCASE.MP3"}},                           // file name only
+      {"sounds", {"misc/river-sounds.mp3"}},                      // file name only
+      {"broken", {"broken.mp3"}},                                 // no tags at all
+      {"river", {"river_song.mp3", "misc/river-sounds.mp3"}},
+      {"riv", {"river_song.mp3", "misc/river-sounds.mp3"}},  // last word a prefix
+      {"cafe", {"Jazz/Caf%C3%A9%20Noir.mp3"}},
+      {"%C9TIENNE", {"Jazz/Caf%C3%A9%20Noir.mp3"}},     // Windows-1252
+      {"%C3%A9tienne", {"Jazz/Caf%C3%A9%20Noir.mp3"}},  // UTF-8
+      {"blue%20river", {}},
+      {"mp3", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(urls_in(search(library, c.query)), c.urls) << c.query;
 }
 
 TEST_F(LibraryTest, SearchSyntaxInTheQueryIsPlainText) {
-    Library library = open();
-    const struct {
-        std::string query;  // unescaped
-        std::size_t rows;
-    } cases[] = {
-        {"\"", 0},
-        {"AND OR NOT *", 0},
-        {"blue OR river", 0},  // "or" is a word like any other, and no title has it
-        {"blue AND", 0},
-        {"NOT blue", 0},
-        {"title:blue", 0},  // a phrase "title blue", not a column filter
-        {"blue*", 2},
-        {"\"blue sky", 2},
-        {"(blue) sky\"", 2},
-        {"^blue -sky", 2},
-        {"NEAR(blue sky)", 0},
-        {"blue\"\" sky", 2},
-        {std::string("blue\0sky", 8), 2},  // a NUL parts words like a blank
-        {"*", 0},
-        {"+", 0},
-    };
-    for (const auto& c : cases) {
-        std::string escaped;
-        for (const unsigned char byte : c.query) {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", byte);
-            escaped += hex;
-        }
-        const auto answer = ParseSearchAnswer(search(library, escaped));
-        EXPECT_EQ(answer.rows.size(), c.rows) << c.query;
-        EXPECT_EQ(answer.lineCount, static_cast<int>(c.rows) + 1) << c.query;
+  Library library = open();
+  const struct {
+    std::string query;  // unescaped
+    std::size_t rows;
+  } cases[] = {
+      {"\"", 0},
+      {"AND OR NOT *", 0},
+      {"blue OR river", 0},  // "or" is a word like any other, and no title has it
+      {"blue AND", 0},
+      {"NOT blue", 0},
+      {"title:blue", 0},  // a phrase "title blue", not a column filter
+      {"blue*", 2},
+      {"\"blue sky", 2},
+      {"(blue) sky\"", 2},
+      {"^blue -sky", 2},
+      {"NEAR(blue sky)", 0},
+      {"blue\"\" sky", 2},
+      {std::string("blue\0sky", 8), 2},  // a NUL parts words like a blank
+      {"*", 0},
+      {"+", 0},
+  };
+  for (const auto& c : cases) {
+    std::string escaped;
+    for (const unsigned char byte : c.query) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", byte);
+      escaped += hex;
     }
+    const auto answer = ParseSearchAnswer(search(library, escaped));
+    EXPECT_EQ(answer.rows.size(), c.rows) << c.query;
+    EXPECT_EQ(answer.lineCount, static_cast<int>(c.rows) + 1) << c.query;
+  }
 }
 
 TEST_F(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
-    Library library = open();
-    const auto answer = search(library, "river");
-    const auto parsed = ParseSearchAnswer(answer);
-    ASSERT_EQ(parsed.lineCount, 3) << answer;
-    ASSERT_EQ(parsed.rows.size(), 2u) << answer;
+  Library library = open();
+  const auto answer = search(library, "river");
+  const auto parsed = ParseSearchAnswer(answer);
+  ASSERT_EQ(parsed.lineCount, 3) << answer;
+  ASSERT_EQ(parsed.rows.size(), 2u) << answer;
 
-    const auto size_of = [&](const char* path) {
-        return std::to_string(fs::file_size(music() / path));
-    };
-    // The program lists the last line on top: the title match goes there,
-    // above the match in the file name alone.
-    const ResultRow weaker{"Ambient / Nature / river-sounds.mp3", size_of("misc/river-sounds.mp3"),
-                           "2004-05-01", kFilesUrl + "misc/river-sounds.mp3"};
-    const ResultRow best{"Down by the River / Songs of Water / river_song.mp3",
-                         size_of("river_song.mp3"), "2004-05-01", kFilesUrl + "river_song.mp3"};
-    const auto same = [](const ResultRow& a, const ResultRow& b) {
-        return a.name == b.name && a.size == b.size && a.date == b.date && a.url == b.url;
-    };
-    EXPECT_TRUE(same(parsed.rows[0], weaker)) << answer;
-    EXPECT_TRUE(same(parsed.rows[1], best)) << answer;
+  const auto size_of = [&](const char* path) {
+    return std::to_string(fs::file_size(music() / path));
+  };
+  // The program lists the last line on top: the title match goes there,
+  // above the match in the file name alone.
+  const ResultRow weaker{"Ambient / Nature / river-sounds.mp3", size_of("misc/river-sounds.mp3"),
+                         "2004-05-01", kFilesUrl + "misc/river-sounds.mp3"};
+  const ResultRow best{"Down by the River / Songs of Water / river_song.mp3",
+                       size_of("river_song.mp3"), "2004-05-01", kFilesUrl + "river_song.mp3"};
+  const auto same = [](const ResultRow& a, const ResultRow& b) {
+    return a.name == b.name && a.size == b.size && a.date == b.date && a.url == b.url;
+  };
+  EXPECT_TRUE(same(parsed.rows[0], weaker)) << answer;
+  EXPECT_TRUE(same(parsed.rows[1], best)) << answer;
 
-    // The fields the program leaves alone: rank, bitrate, artist, length
-    // and year; the first line counts the results.
-    EXPECT_EQ(answer.substr(0, answer.find('\n')), "2");
-    EXPECT_NE(answer.find("\n1|" + kFilesUrl + "river_song.mp3|"), std::string::npos);
-    EXPECT_NE(answer.find("|128|Down by the River|Songs of Water|Ada Lovelace Band|2|2003|\n"),
-              std::string::npos)
-        << answer;
+  // The fields the program leaves alone: rank, bitrate, artist, length
+  // and year; the first line counts the results.
+  EXPECT_EQ(answer.substr(0, answer.find('\n')), "2");
+  EXPECT_NE(answer.find("\n1|" + kFilesUrl + "river_song.mp3|"), std::string::npos);
+  EXPECT_NE(answer.find("|128|Down by the River|Songs of Water|Ada Lovelace Band|2|2003|\n"),
+            std::string::npos)
+      << answer;
 }
 
 TEST_F(LibraryTest, TextsReachTheProgramInItsCodePage) {
-    Library library = open();
-    const auto rows = ParseSearchAnswer(search(library, "noir")).rows;
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].name, "Caf\xE9 Noir / Paris / Caf%C3%A9%20Noir.mp3");
+  Library library = open();
+  const auto rows = ParseSearchAnswer(search(library, "noir")).rows;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].name, "Caf\xE9 Noir / Paris / Caf%C3%A9%20Noir.mp3");
 }
 
 TEST_F(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
-    open();
-    fs::remove(music() / "Night Drive/Blue Sky.mp3");
-    write_mp3(music() / "new/Green Field.mp3", {"Green Field", "Fresh", "Newcomers", 2020});
-    write_mp3(music() / "river_song.mp3", {"Up the Creek", "Songs of Water", "Ada Lovelace Band"});
+  open();
+  fs::remove(music() / "Night Drive/Blue Sky.mp3");
+  write_mp3(music() / "new/Green Field.mp3", {"Green Field", "Fresh", "Newcomers", 2020});
+  write_mp3(music() / "river_song.mp3", {"Up the Creek", "Songs of Water", "Ada Lovelace Band"});
 
-    Library library = open();
-    const auto& report = library.index_report();
-    EXPECT_EQ(report.added, 1);
-    EXPECT_EQ(report.changed, 1);
-    EXPECT_EQ(report.removed, 1);
-    EXPECT_EQ(report.unchanged, 5);
+  Library library = open();
+  const auto& report = library.index_report();
+  EXPECT_EQ(report.added, 1);
+  EXPECT_EQ(report.changed, 1);
+  EXPECT_EQ(report.removed, 1);
+  EXPECT_EQ(report.unchanged, 5);
 
-    EXPECT_EQ(urls_in(search(library, "blue")), std::set<std::string>{"Live/Blue%20Sky%20%28live%29.mp3"});
-    EXPECT_EQ(urls_in(search(library, "green")), std::set<std::string>{"new/Green%20Field.mp3"});
-    EXPECT_EQ(urls_in(search(library, "creek")), std::set<std::string>{"river_song.mp3"});
-    EXPECT_EQ(urls_in(search(library, "down")), std::set<std::string>{});
+  EXPECT_EQ(urls_in(search(library, "blue")),
+            std::set<std::string>{"Live/Blue%20Sky%20%28live%29.mp3"});
+  EXPECT_EQ(urls_in(search(library, "green")), std::set<std::string>{"new/Green%20Field.mp3"});
+  EXPECT_EQ(urls_in(search(library, "creek")), std::set<std::string>{"river_song.mp3"});
+  EXPECT_EQ(urls_in(search(library, "down")), std::set<std::string>{});
 }
 
 TEST_F(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
-    {
-        Library library = open();
-        library.record_invitation(
-            "email1=&&email2=ann%40example.org&&email3=&&email4=bo%26b%40x&&name=Ren%E9e%20M");
-        library.record_feedback("fb=Great%21%0D%0ASecond%20line%20%7C%20%22quoted%22");
-        library.record_feedback("fb=");
-    }
-    Database db(database());
-    Statement invitation(db, "SELECT name, email1, email2, email3, email4 FROM invitations");
-    ASSERT_TRUE(invitation.step());
-    EXPECT_EQ(invitation.text(0), "Ren\xC3\xA9" "e M");
-    EXPECT_EQ(invitation.text(1), "");
-    EXPECT_EQ(invitation.text(2), "ann@example.org");
-    EXPECT_EQ(invitation.text(3), "");
-    EXPECT_EQ(invitation.text(4), "bo&b@x");
-    EXPECT_FALSE(invitation.step());
+  {
+    Library library = open();
+    library.record_invitation(
+        "email1=&&email2=ann%40example.org&&email3=&&email4=bo%26b%40x&&name=Ren%E9e%20M");
+    library.record_feedback("fb=Great%21%0D%0ASecond%20line%20%7C%20%22quoted%22");
+    library.record_feedback("fb=");
+  }
+  Database db(database());
+  Statement invitation(db, "SELECT name, email1, email2, email3, email4 FROM invitations");
+  ASSERT_TRUE(invitation.step());
+  EXPECT_EQ(invitation.text(0),
+            "Ren\xC3\xA9"
+            "e M");
+  EXPECT_EQ(invitation.text(1), "");
+  EXPECT_EQ(invitation.text(2), "ann@example.org");
+  EXPECT_EQ(invitation.text(3), "");
+  EXPECT_EQ(invitation.text(4), "bo&b@x");
+  EXPECT_FALSE(invitation.step());
 
-    Statement feedback(db, "SELECT text FROM feedback ORDER BY id");
-    ASSERT_TRUE(feedback.step());
-    EXPECT_EQ(feedback.text(0), "Great!\r\nSecond line | \"quoted\"");
-    ASSERT_TRUE(feedback.step());
-    EXPECT_EQ(feedback.text(0), "");
-    EXPECT_FALSE(feedback.step());
+  Statement feedback(db, "SELECT text FROM feedback ORDER BY id");
+  ASSERT_TRUE(feedback.step());
+  EXPECT_EQ(feedback.text(0), "Great!\r\nSecond line | \"quoted\"");
+  ASSERT_TRUE(feedback.step());
+  EXPECT_EQ(feedback.text(0), "");
+  EXPECT_FALSE(feedback.step());
 }
 
 TEST(LibraryFolder, MissingFolderStopsTheStart) {
-    TempDir dir;
-    EXPECT_THROW(Library({dir.path() / "nowhere", (dir.path() / "db").string(), kFilesUrl}),
-                 std::runtime_error);
+  TempDir dir;
+  EXPECT_THROW(Library({dir.path() / "nowhere", (dir.path() / "db").string(), kFilesUrl}),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 // Tags for write_mp3; empty texts and a zero year are left out.
 struct Mp3Tags {
-    std::string title;
-    std::string album;
-    std::string artist;
-    unsigned year = 0;
+  std::string title;
+  std::string album;
+  std::string artist;
+  unsigned year = 0;
 };
 
 // Writes a short MP3 file of silence (MPEG-1 Layer III frames, 128 kbit/s,

@@ -5,60 +5,56 @@
 namespace {
 
 TEST(Options, DefaultsWhenNothingIsGiven) {
-    const auto parsed = parse_command_line({});
-    ASSERT_TRUE(parsed.options) << parsed.message;
-    EXPECT_EQ(parsed.options->bind_address, "127.0.0.1");
-    EXPECT_EQ(parsed.options->port, 0);
-    EXPECT_EQ(parsed.options->service_host, TUNEVOLT_SERVICE_HOST);
-    EXPECT_EQ(parsed.options->home_host, TUNEVOLT_HOME_HOST);
-    EXPECT_FALSE(parsed.options->control);
-    EXPECT_TRUE(parsed.options->port_file.empty());
-    EXPECT_TRUE(parsed.options->log_file.empty());
+  const auto parsed = parse_command_line({});
+  ASSERT_TRUE(parsed.options) << parsed.message;
+  EXPECT_EQ(parsed.options->bind_address, "127.0.0.1");
+  EXPECT_EQ(parsed.options->port, 0);
+  EXPECT_EQ(parsed.options->service_host, TUNEVOLT_SERVICE_HOST);
+  EXPECT_EQ(parsed.options->home_host, TUNEVOLT_HOME_HOST);
+  EXPECT_FALSE(parsed.options->control);
+  EXPECT_TRUE(parsed.options->port_file.empty());
+  EXPECT_TRUE(parsed.options->log_file.empty());
 }
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
-    const auto parsed = parse_command_line({"--bind", "0.0.0.0", "--port=8081", "--port-file",
-                                            "/tmp/p", "--service-host=Search.Example:80",
-                                            "--home-host", "home.example:81", "--control",
-                                            "--log=/tmp/l"});
-    ASSERT_TRUE(parsed.options) << parsed.message;
-    EXPECT_EQ(parsed.options->bind_address, "0.0.0.0");
-    EXPECT_EQ(parsed.options->port, 8081);
-    EXPECT_EQ(parsed.options->port_file, "/tmp/p");
-    EXPECT_EQ(parsed.options->service_host, "search.example");
-    EXPECT_EQ(parsed.options->home_host, "home.example:81");
-    EXPECT_TRUE(parsed.options->control);
-    EXPECT_EQ(parsed.options->log_file, "/tmp/l");
+  const auto parsed =
+      parse_command_line({"--bind", "0.0.0.0", "--port=8081", "--port-file", "/tmp/p",
+                          "--service-host=Search.Example:80", "--home-host", "home.example:81",
+                          "--control", "--log=/tmp/l"});
+  ASSERT_TRUE(parsed.options) << parsed.message;
+  EXPECT_EQ(parsed.options->bind_address, "0.0.0.0");
+  EXPECT_EQ(parsed.options->port, 8081);
+  EXPECT_EQ(parsed.options->port_file, "/tmp/p");
+  EXPECT_EQ(parsed.options->service_host, "search.example");
+  EXPECT_EQ(parsed.options->home_host, "home.example:81");
+  EXPECT_TRUE(parsed.options->control);
+  EXPECT_EQ(parsed.options->log_file, "/tmp/l");
 }
 
 TEST(Options, UsageErrorsNameTheCulprit) {
-    const struct {
-        std::vector<std::string> args;
-        const char* named;
-    } cases[] = {
-        {{"--verbose"}, "--verbose"},
-        {{"--control=yes"}, "--control=yes"},
-        {{"-p", "80"}, "-p"},
-        {{"--port"}, "--port"},
-        {{"--port", "65536"}, "65536"},
-        {{"--port", "-1"}, "-1"},
-        {{"--port="}, "--port"},
-        {{"--port", "80x"}, "80x"},
-        {{"--service-host="}, "host"},
-    };
-    for (const auto& c : cases) {
-        const auto parsed = parse_command_line(c.args);
-        EXPECT_FALSE(parsed.options) << c.named;
-        EXPECT_FALSE(parsed.help);
-        EXPECT_NE(parsed.message.find(c.named), std::string::npos) << parsed.message;
-        EXPECT_NE(parsed.message.find("usage:"), std::string::npos);
-    }
+  const struct {
+    std::vector<std::string> args;
+    const char* named;
+  } cases[] = {
+      {{"--verbose"}, "--verbose"},   {{"--control=yes"}, "--control=yes"},
+      {{"-p", "80"}, "-p"},           {{"--port"}, "--port"},
+      {{"--port", "65536"}, "65536"}, {{"--port", "-1"}, "-1"},
+      {{"--port="}, "--port"},        {{"--port", "80x"}, "80x"},
+      {{"--service-host="}, "host"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_command_line(c.args);
+    EXPECT_FALSE(parsed.options) << c.named;
+    EXPECT_FALSE(parsed.help);
+    EXPECT_NE(parsed.message.find(c.named), std::string::npos) << parsed.message;
+    EXPECT_NE(parsed.message.find("usage:"), std::string::npos);
+  }
 }
 
 TEST(Options, HelpIsNotAnError) {
-    const auto parsed = parse_command_line({"--port", "1", "--help"});
-    EXPECT_FALSE(parsed.options);
-    EXPECT_TRUE(parsed.help);
+  const auto parsed = parse_command_line({"--port", "1", "--help"});
+  EXPECT_FALSE(parsed.options);
+  EXPECT_TRUE(parsed.help);
 }
 
 }  // namespace

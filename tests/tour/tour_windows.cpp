@@ -40,8 +40,7 @@ HWND WaitForFinishedDownload(DWORD processId, driver::Duration timeout) {
   return driver::WaitForValue<HWND>(
       [&]() -> std::optional<HWND> {
         for (const auto& box : driver::OpenMessageBoxes(processId))
-          throw driver::DriverError("the program says \"" + box.text + "\" (" + box.caption +
-                                    ")");
+          throw driver::DriverError("the program says \"" + box.text + "\" (" + box.caption + ")");
         for (HWND window : driver::TopLevelWindowsOf(processId)) {
           if (!IsDownloadWindow(window)) continue;
           const std::string button = driver::TextOf(GetDlgItem(window, kDownloadButton));

@@ -8,8 +8,8 @@
 
 // Found by the failure messages through argument-dependent lookup.
 void PrintTo(const ResultRow& row, std::ostream* out) {
-  *out << "{\"" << row.name << "\", \"" << row.size << "\", \"" << row.date << "\", \""
-       << row.url << "\"}";
+  *out << "{\"" << row.name << "\", \"" << row.size << "\", \"" << row.date << "\", \"" << row.url
+       << "\"}";
 }
 
 namespace {
@@ -121,13 +121,16 @@ TEST(ParseSearchAnswer, ReadsOnlyNewlineTerminatedLinesInTheirOrder) {
        ResultLine("a") + "\n" + ResultLine("b") + "\n" + ResultLine("c"),
        {"http://h/a", "http://h/b"},
        2},
-      {"lines without rows still count", "x\n\n" + ResultLine("a") + "\nno|url\n",
+      {"lines without rows still count",
+       "x\n\n" + ResultLine("a") + "\nno|url\n",
        {"http://h/a"},
        4},
-      {"CR LF line ends", ResultLine("a") + "\r\n" + ResultLine("b") + "\r\n",
+      {"CR LF line ends",
+       ResultLine("a") + "\r\n" + ResultLine("b") + "\r\n",
        {"http://h/a", "http://h/b"},
        2},
-      {"a lone carriage return ends no line", ResultLine("a") + "\r" + ResultLine("b") + "\n",
+      {"a lone carriage return ends no line",
+       ResultLine("a") + "\r" + ResultLine("b") + "\n",
        {"http://h/a"},
        1},
       {"NUL is an ordinary byte", "0|http://h/a\0b|1|\n"s, {"http://h/a\0b"s}, 1},

@@ -11,12 +11,9 @@ TEST(RateText, AveragesWholeKilobytesOverWholeSeconds) {
     const char* text;
   } cases[] = {
       {5'000'000, 0, "0 kb/sec"},  // within the first second
-      {250'000, 10, "25 kb/sec"},
-      {1'999, 1, "1 kb/sec"},
-      {999, 1, "0 kb/sec"},
-      {999, 100, "0 kb/sec"},
-      {2'999'999, 2, "1499 kb/sec"},
-      {1'000'000, -1, "0 kb/sec"},  // the clock went back
+      {250'000, 10, "25 kb/sec"},    {1'999, 1, "1 kb/sec"},
+      {999, 1, "0 kb/sec"},          {999, 100, "0 kb/sec"},
+      {2'999'999, 2, "1499 kb/sec"}, {1'000'000, -1, "0 kb/sec"},  // the clock went back
   };
   for (const auto& c : cases)
     EXPECT_EQ(RateText(c.bytes, c.seconds), c.text) << c.bytes << " bytes in " << c.seconds << " s";

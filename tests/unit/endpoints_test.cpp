@@ -55,11 +55,14 @@ TEST(InvitationUrl, AlwaysSendsAllFiveFieldsWithDoubledAmpersands) {
     std::array<std::string, 4> addresses;
     std::string name, query;
   } cases[] = {
-      {{"", "", "", "a@b.example"}, "Jo Smith",
+      {{"", "", "", "a@b.example"},
+       "Jo Smith",
        "email1=&&email2=&&email3=&&email4=a%40b.example&&name=Jo%20Smith"},
       {{"1", "2", "3", "4"}, "n", "email1=1&&email2=2&&email3=3&&email4=4&&name=n"},
       {{"", "", "", ""}, "", "email1=&&email2=&&email3=&&email4=&&name="},
-      {{"x&email2=y", "", "", ""}, "=", "email1=x%26email2%3Dy&&email2=&&email3=&&email4=&&name=%3D"},
+      {{"x&email2=y", "", "", ""},
+       "=",
+       "email1=x%26email2%3Dy&&email2=&&email3=&&email4=&&name=%3D"},
   };
   for (const auto& c : cases) EXPECT_EQ(InvitationUrl(c.addresses, c.name), root + c.query);
 }

@@ -9,8 +9,8 @@ namespace {
 TEST(IsListedFileName, TakesNamesEndingInLowerCaseMp3) {
   for (const char* listed : {"song.mp3", "songmp3", "mp3", "folder.mp3", "a b.mp3"})
     EXPECT_TRUE(IsListedFileName(listed)) << listed;
-  for (const char* skipped : {"song.MP3", "song.Mp3", "song.wav", "song.mp3.part", "p3", "",
-                              "song.mp4", "song.mp3 "})
+  for (const char* skipped :
+       {"song.MP3", "song.Mp3", "song.wav", "song.mp3.part", "p3", "", "song.mp4", "song.mp3 "})
     EXPECT_FALSE(IsListedFileName(skipped)) << skipped;
 }
 

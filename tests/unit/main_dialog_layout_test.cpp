@@ -9,10 +9,10 @@ TEST(ResolveLayoutSize, FallsBackToTheWindowRectangleOnlyForZeroByZero) {
     int cx, cy, right, bottom;
     LayoutSize expected;
   } cases[] = {
-      {0, 0, 800, 480, {790, 455}},     // first layout, window at the origin
+      {0, 0, 800, 480, {790, 455}},              // first layout, window at the origin
       {0, 0, -31840, -31976, {-31850, -32001}},  // minimised far off screen
-      {784, 442, 800, 480, {784, 442}},  // an ordinary WM_SIZE
-      {0, 442, 800, 480, {0, 442}},      // only both zero counts as "no size"
+      {784, 442, 800, 480, {784, 442}},          // an ordinary WM_SIZE
+      {0, 442, 800, 480, {0, 442}},              // only both zero counts as "no size"
       {784, 0, 800, 480, {784, 0}},
   };
   for (const auto& c : cases) {

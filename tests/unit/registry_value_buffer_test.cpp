@@ -34,11 +34,11 @@ TEST(RegistryValueBuffer, TextEndsAtTheFirstNulOrTheLengthRead) {
     size_t length;
     std::string text;
   } cases[] = {
-      {"abc", 3, "abc"},        // stored without its NUL
-      {"abc\0"s, 4, "abc"},     // stored with it
-      {"ab\0cd"s, 5, "ab"},     // a NUL inside the data ends the text
-      {"abcd", 2, "ab"},        // the second read may return less
-      {"abc", 100, "abc"},      // never past the block
+      {"abc", 3, "abc"},     // stored without its NUL
+      {"abc\0"s, 4, "abc"},  // stored with it
+      {"ab\0cd"s, 5, "ab"},  // a NUL inside the data ends the text
+      {"abcd", 2, "ab"},     // the second read may return less
+      {"abc", 100, "abc"},   // never past the block
       {"abc", 0, ""},
   };
   for (const auto& c : cases) {

@@ -32,13 +32,10 @@ TEST(ComputeResultColumnWidths, SplitsWhatTheFixedColumnsLeaveTruncatingTowardZe
   struct {
     int listWidth, shared;
   } cases[] = {
-      {580, 222},  // 222.5
-      {581, 223},
-      {757, 311},
-      {135, 0},
-      {136, 0},    // 0.5
-      {130, -2},   // -2.5 truncates toward zero, not down
-      {0, -67},    // -67.5
+      {580, 222},                                  // 222.5
+      {581, 223}, {757, 311}, {135, 0}, {136, 0},  // 0.5
+      {130, -2},                                   // -2.5 truncates toward zero, not down
+      {0, -67},                                    // -67.5
   };
   for (const auto& c : cases) {
     const ResultColumnWidths widths = ComputeResultColumnWidths(c.listWidth);

@@ -43,9 +43,8 @@ TEST(NumberSortValue, ReadsTheLeadingNumberOrZero) {
     std::string text;
     double value;
   } cases[] = {
-      {"9", 9},       {"100", 100},   {"2.5 MB", 2.5}, {"312k", 312}, {" 42", 42},
-      {"-3", -3},     {"1e3", 1000},  {"abc", 0},      {"", 0},       {"k312", 0},
-      {"nan", 0},     {"-", 0},
+      {"9", 9},      {"100", 100}, {"2.5 MB", 2.5}, {"312k", 312}, {" 42", 42}, {"-3", -3},
+      {"1e3", 1000}, {"abc", 0},   {"", 0},         {"k312", 0},   {"nan", 0},  {"-", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberSortValue(c.text), c.value) << c.text;
 }

@@ -25,14 +25,18 @@ TEST(ReadVersionNumber, ReadsAsAtoiDoes) {
       {"+", 0},
       {"- 3", 0},
       {"12.9", 12},
-      {std::string("3\0" "99", 4), 3},
+      {std::string("3\0"
+                   "99",
+                   4),
+       3},
       {"2147483647", INT_MAX},
       {"2147483648", INT_MAX},
       {"99999999999999999999999", INT_MAX},
       {"-2147483648", INT_MIN},
       {"-99999999999999999999999", INT_MIN},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadVersionNumber(c.text), c.number) << '"' << c.text << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadVersionNumber(c.text), c.number) << '"' << c.text << '"';
 }
 
 TEST(IsNewerThanInstalled, OnlyAboveTheInstalledVersion) {
