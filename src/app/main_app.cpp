@@ -1,8 +1,7 @@
 #include "app/main_app.h"
 
 #include "app/main_dialog.h"
-#include "app/main_window.h"
-#include "controls/web_browser_window.h"
+#include "browser/web_browser_window.h"
 #include "win/common_controls.h"
 #include "win/ole_session.h"
 
@@ -14,8 +13,6 @@ bool CMainApp::InitInstance() {
   win::InitCommonControlClasses();
 
   CMainDialog dialog;
-  SetMainDialog(&dialog);
   dialog.DoModal();
-  SetMainDialog(nullptr);
   return false;
 }

@@ -4,21 +4,22 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 
+#include "app/ad_banner.h"
 #include "app/main_dialog_layout.h"
 #include "app/min_track_size.h"
 #include "app/screen_width.h"
-#include "app/window_messages.h"
 #include "community/closing_prompt.h"
 #include "community/community_page.h"
 #include "community/tell_friend_dialog.h"
-#include "library/downloads_page.h"
-#include "net/endpoints.h"
-#include "net/open_page.h"
-#include "net/version_check.h"
+#include "downloads_page/downloads_page.h"
 #include "res/resource.h"
 #include "search/search_page.h"
+#include "update/version_check.h"
+#include "urls/endpoints.h"
 #include "win/device_context.h"
+#include "win/open_page.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ constexpr int kPageTop = 30;
 
 void ShowPage(win::DialogWindow* page, int command) {
   if (page && page->Handle()) ShowWindow(page->Handle(), command);
-}
-
-void SendPageResize(win::DialogWindow* page, int width, int height) {
-  if (page && page->Handle()) {
-    SendMessageA(page->Handle(), WM_PAGE_RESIZE, static_cast<WPARAM>(width),
-                 static_cast<LPARAM>(height));
-  }
 }
 
 template <typename Page>
@@ -91,13 +85,14 @@ BOOL CMainDialog::OnInitDialog() {
 }
 
 void CMainDialog::CreatePages() {
-  m_pSearchPage = std::make_unique<Page1>();
+  // The banner follows each search with an ad for it.
+  m_pSearchPage = std::make_unique<Page1>(
+      m_downloads, [this](const std::string& query) { RefreshAdBanner(query, m_browser); });
   m_pDownloadsPage = std::make_unique<Page2>();
   m_pCommunityPage = std::make_unique<Page3>();
 
-  win::DialogWindow* pages[] = {m_pSearchPage.get(), m_pDownloadsPage.get(),
-                                m_pCommunityPage.get()};
-  for (int index = 0; index < 3; ++index) {
+  const auto pages = Pages();
+  for (int index = 0; index < static_cast<int>(pages.size()); ++index) {
     win::DialogWindow* page = pages[index];
     m_tabCtrl.SetItemParam(index, reinterpret_cast<LPARAM>(page));
     if (!page->Create(m_tabCtrl.Handle())) continue;
@@ -109,6 +104,10 @@ void CMainDialog::CreatePages() {
   }
 }
 
+std::array<win::DialogWindow*, 3> CMainDialog::Pages() const {
+  return {m_pSearchPage.get(), m_pDownloadsPage.get(), m_pCommunityPage.get()};
+}
+
 // Creation enforces the minimum tracking size, but the creation messages
 // arrive before this object is tied to the window, so the template's size is
 // checked against it here.
@@ -117,7 +116,7 @@ void CMainDialog::FitToMinimumTrackSize() {
   GetWindowRect(Handle(), &rc);
   const int width = rc.right - rc.left;
   const int height = rc.bottom - rc.top;
-  const int minWidth = MinTrackWidthForScreen(GetScreenWidth());
+  const int minWidth = MinTrackWidthForScreen(GetScreenWidth(Handle()));
   if (width >= minWidth && height >= kMinTrackHeight) return;
   SetWindowPos(Handle(), nullptr, 0, 0, std::max(width, minWidth),
                std::max(height, kMinTrackHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -135,9 +134,9 @@ void CMainDialog::LayoutChildren(int cx, int cy) {
   SetWindowPos(m_tabCtrl.Handle(), nullptr, layout.tabX, layout.tabY, layout.tabWidth,
                layout.tabHeight, SWP_NOZORDER);
 
-  SendPageResize(m_pSearchPage.get(), layout.pageWidth, layout.pageHeight);
-  SendPageResize(m_pDownloadsPage.get(), layout.pageWidth, layout.pageHeight);
-  SendPageResize(m_pCommunityPage.get(), layout.pageWidth, layout.pageHeight);
+  // The pages are gone once the window is being destroyed.
+  for (win::DialogWindow* page : Pages())
+    if (page) page->SendPageResize(layout.pageWidth, layout.pageHeight);
 
   m_wndStatusBar.Dock();
 
@@ -153,8 +152,6 @@ win::MessageResult CMainDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lP
       return OnPaint() ? win::Handled() : win::NotHandled();
     case WM_QUERYDRAGICON:
       return win::Handled(reinterpret_cast<LRESULT>(m_hIcon.Get()));
-    case WM_NOTIFY:
-      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_SIZE:
       LayoutChildren(LOWORD(lParam), HIWORD(lParam));
       return win::NotHandled();
@@ -164,12 +161,6 @@ win::MessageResult CMainDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lP
     case WM_SYSCOMMAND:
       OnSysCommand(wParam);
       return win::NotHandled();  // the system still carries the command out
-    case WM_ERASEBKGND:
-      OnEraseBkgnd(reinterpret_cast<HDC>(wParam));
-      return win::Handled(0);
-    case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) return win::NotHandled();
-      return OnCommand(LOWORD(wParam)) ? win::Handled(0) : win::NotHandled();
     case WM_DESTROY:
       OnDestroy();
       return win::NotHandled();
@@ -202,20 +193,7 @@ void CMainDialog::SetSelectedPageVisible(bool visible) {
 
 void CMainDialog::OnGetMinMaxInfo(MINMAXINFO& info) {
   info.ptMinTrackSize.y = kMinTrackHeight;
-  info.ptMinTrackSize.x = MinTrackWidthForScreen(GetScreenWidth());
-}
-
-// The tab control and its pages paint themselves; erasing under them too
-// would only make them flicker.
-void CMainDialog::OnEraseBkgnd(HDC dc) {
-  win::SavedDcState saved(dc);
-  if (m_tabCtrl.Handle()) {
-    RECT tab = m_tabCtrl.RectInParent();
-    ExcludeClipRect(dc, tab.left, tab.top, tab.right, tab.bottom);
-  }
-  RECT clip{};
-  GetClipBox(dc, &clip);
-  FillRect(dc, &clip, GetSysColorBrush(COLOR_BTNFACE));
+  info.ptMinTrackSize.x = MinTrackWidthForScreen(GetScreenWidth(Handle()));
 }
 
 bool CMainDialog::OnPaint() {
@@ -236,7 +214,7 @@ void CMainDialog::OnSysCommand(WPARAM command) {
   RunClosingPrompt();
 }
 
-bool CMainDialog::OnCommand(int id) {
+bool CMainDialog::OnButton(int id) {
   switch (id) {
     case IDC_INTERNET_OPTIONS:
       // The connection and proxy settings every request inherits live in the

@@ -4,9 +4,11 @@
 // process lives as long as its modal run.
 #include <windows.h>
 
+#include <array>
 #include <memory>
 
-#include "controls/web_browser.h"
+#include "browser/web_browser.h"
+#include "download/download_manager.h"
 #include "win/dialog_window.h"
 #include "win/gdi_handles.h"
 #include "win/status_bar.h"
@@ -22,30 +24,32 @@ class CMainDialog : public win::DialogWindow {
   CMainDialog();
   ~CMainDialog() override;
 
-  // The banner, for the search page to follow each search with an ad.
-  CWebBrowser2& Browser() { return m_browser; }
-
  protected:
   BOOL OnInitDialog() override;
   // Enter and Esc never close the main window; only the system Close does.
   void OnOK() override {}
   void OnCancel() override {}
   win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnButton(int id) override;
+  win::MessageResult OnNotify(const NMHDR& header) override;
+  // The tab control and its pages paint themselves.
+  HWND SelfPaintingControl() const override { return m_tabCtrl.Handle(); }
 
  private:
   void CreatePages();
+  // In tab order; null where a page does not exist (yet, or any more).
+  std::array<win::DialogWindow*, 3> Pages() const;
   void LayoutChildren(int cx, int cy);
   void FitToMinimumTrackSize();
 
-  win::MessageResult OnNotify(const NMHDR& header);
   void SetSelectedPageVisible(bool visible);
   void OnGetMinMaxInfo(MINMAXINFO& info);
-  void OnEraseBkgnd(HDC dc);
   bool OnPaint();
   void OnSysCommand(WPARAM command);
-  bool OnCommand(int id);
   void OnDestroy();
 
+  // Declared first so that it outlives the pages that start downloads.
+  DownloadManager m_downloads;
   std::unique_ptr<Page1> m_pSearchPage;
   std::unique_ptr<Page2> m_pDownloadsPage;
   std::unique_ptr<Page3> m_pCommunityPage;

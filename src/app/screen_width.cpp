@@ -1,12 +1,9 @@
 #include "app/screen_width.h"
 
-#include <windows.h>
-
-#include "app/main_window.h"
 #include "win/device_context.h"
 
-int GetScreenWidth() {
-  win::WindowDc dc(GetMainWindow());
+int GetScreenWidth(HWND window) {
+  win::WindowDc dc(window);
   if (!dc.Get()) return 0;
   return GetDeviceCaps(dc.Get(), HORZRES);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The width of the display in pixels (HORZRES), read through the main
-// window's display context, or the screen's before the main window exists.
+// The width of the display in pixels (HORZRES), read through the window's
+// display context, or the screen's when there is no window yet.
+#include <windows.h>
 
-int GetScreenWidth();
+int GetScreenWidth(HWND window);

@@ -1,9 +1,9 @@
 #include "community/community_page.h"
 
 #include "community/tell_friend_dialog.h"
-#include "net/endpoints.h"
 #include "net/fetch_url.h"
 #include "res/resource.h"
+#include "urls/endpoints.h"
 #include "win/message_box.h"
 #include "win/window_text.h"
 
@@ -15,17 +15,16 @@ constexpr char kFeedbackThanks[] = "Thanks -- Your feedback will be read ASAP!";
 
 Page3::Page3() : win::DialogWindow(IDD_COMMUNITY_PAGE) {}
 
-win::MessageResult Page3::HandleMessage(UINT msg, WPARAM wParam, LPARAM) {
-  if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return win::NotHandled();
-  switch (LOWORD(wParam)) {
+bool Page3::OnButton(int id) {
+  switch (id) {
     case IDC_HUGE_TELL_FRIEND:
       OnTellFriend();
-      return win::Handled(0);
+      return true;
     case IDC_SEND_FEEDBACK:
       OnSendFeedback();
-      return win::Handled(0);
+      return true;
     default:
-      return win::NotHandled();
+      return false;
   }
 }
 

@@ -13,7 +13,7 @@ class Page3 : public win::DialogWindow {
   Page3();
 
  protected:
-  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnButton(int id) override;
 
  private:
   void OnTellFriend();

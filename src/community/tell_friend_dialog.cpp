@@ -1,9 +1,9 @@
 #include "community/tell_friend_dialog.h"
 
 #include "community/invitation_check.h"
-#include "net/endpoints.h"
 #include "net/fetch_url.h"
 #include "res/resource.h"
+#include "urls/endpoints.h"
 #include "win/message_box.h"
 #include "win/window_text.h"
 
@@ -25,17 +25,16 @@ BOOL CTellFriendDialog::OnInitDialog() {
   return TRUE;
 }
 
-win::MessageResult CTellFriendDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM) {
-  if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return win::NotHandled();
-  switch (LOWORD(wParam)) {
+bool CTellFriendDialog::OnButton(int id) {
+  switch (id) {
     case IDC_SEND_EMAIL:
       OnSendEmail();
-      return win::Handled(0);
+      return true;
     case IDC_CANCEL_EMAIL:
       OnCancel();
-      return win::Handled(0);
+      return true;
     default:
-      return win::NotHandled();
+      return false;
   }
 }
 

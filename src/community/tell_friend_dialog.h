@@ -14,7 +14,7 @@ class CTellFriendDialog : public win::DialogWindow {
 
  protected:
   BOOL OnInitDialog() override;
-  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnButton(int id) override;
 
  private:
   // Send, and Enter anywhere but on Cancel (Send is the default button).

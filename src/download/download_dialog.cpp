@@ -18,21 +18,6 @@ constexpr char kFailedText[] = "DOWNLOAD ERROR - CANCEL";
 constexpr char kDoneText[] = "Download DONE! - OK";
 constexpr char kNotStartedText[] = "The download could not be started.";
 constexpr int kButtonGrowth = 100;
-// How long closing the program waits, in all, for running workers to stop
-// and remove their unfinished files.
-constexpr DWORD kClosingWaitMs = 3000;
-
-// The windows whose workers may still run; user-interface thread only.
-std::vector<CDownloadDialog*>& DownloadWindows() {
-  static std::vector<CDownloadDialog*> dialogs;
-  return dialogs;
-}
-
-// Set by the first window destroyed, which is the program closing: the
-// owner takes its download windows with it one after another, and they all
-// share this one deadline.
-std::optional<DWORD> g_closingDeadline;
-
 // Waits until the thread has ended or the deadline has passed. A worker may
 // be sending this thread a report meanwhile, so sent messages are delivered
 // while waiting.
@@ -49,12 +34,13 @@ void WaitForThread(HANDLE thread, DWORD deadline) {
 
 }  // namespace
 
-CDownloadDialog::CDownloadDialog(std::string url)
-    : win::DialogWindow(IDD_DOWNLOAD_DIALOG), m_url(std::move(url)) {}
+CDownloadDialog::CDownloadDialog(std::string url, DownloadManager& manager)
+    : win::DialogWindow(IDD_DOWNLOAD_DIALOG), m_url(std::move(url)), m_manager(manager) {}
 
-CDownloadDialog::~CDownloadDialog() {
-  auto& dialogs = DownloadWindows();
-  dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+CDownloadDialog::~CDownloadDialog() { m_manager.Remove(this); }
+
+void CDownloadDialog::Cancel() const {
+  if (m_pCancelEvent) m_pCancelEvent->Set();
 }
 
 BOOL CDownloadDialog::OnInitDialog() {
@@ -69,7 +55,7 @@ BOOL CDownloadDialog::OnInitDialog() {
   // The template's placeholder texts are never seen.
   UpdateControls();
 
-  DownloadWindows().push_back(this);
+  m_manager.Add(this);
   StartWorker();
   return TRUE;
 }
@@ -197,7 +183,7 @@ void CDownloadDialog::WidenButton() const {
 }
 
 void CDownloadDialog::OnCancel() {
-  if (m_pCancelEvent) m_pCancelEvent->Set();
+  Cancel();
   ShowWindow(Handle(), SW_HIDE);
 }
 
@@ -206,8 +192,7 @@ void CDownloadDialog::OnCancel() {
 // one deadline), so no unfinished file outlives the process.
 void CDownloadDialog::OnDestroy() {
   m_closing = true;
-  if (!g_closingDeadline) g_closingDeadline = GetTickCount() + kClosingWaitMs;
-  for (CDownloadDialog* dialog : DownloadWindows())
-    if (dialog->m_pCancelEvent) dialog->m_pCancelEvent->Set();
-  if (m_worker) WaitForThread(m_worker.Get(), *g_closingDeadline);
+  const DWORD deadline = m_manager.ClosingDeadline();
+  m_manager.CancelAll();
+  if (m_worker) WaitForThread(m_worker.Get(), deadline);
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "download/cancel_event.h"
+#include "download/download_manager.h"
 #include "win/button.h"
 #include "win/dialog_window.h"
 #include "win/kernel_handles.h"
@@ -20,8 +21,11 @@
 
 class CDownloadDialog : public win::DialogWindow {
  public:
-  explicit CDownloadDialog(std::string url);
+  CDownloadDialog(std::string url, DownloadManager& manager);
   ~CDownloadDialog() override;
+
+  // Tells the worker to stop; it removes its unfinished file.
+  void Cancel() const;
 
  protected:
   BOOL OnInitDialog() override;
@@ -45,6 +49,7 @@ class CDownloadDialog : public win::DialogWindow {
   void OnDestroy();
 
   std::string m_url;
+  DownloadManager& m_manager;
   std::time_t m_startTime = 0;
   std::shared_ptr<CancelEvent> m_pCancelEvent;
   win::Button m_btnCancel;

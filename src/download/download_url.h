@@ -17,7 +17,3 @@ std::optional<UrlParts> CrackDownloadUrl(std::string_view url);
 // What the download window names the file by: the object's text after its
 // last '/', query and all.
 std::string FileNameOfObject(std::string_view object);
-
-// The number a Content-Length header holds; nothing for anything but
-// digits, or for a number too large to be a length.
-std::optional<std::uint64_t> ParseContentLength(std::string_view text);

@@ -14,15 +14,14 @@
 #include "download/local_file_name.h"
 #include "download/partial_download_file.h"
 #include "download/progress_pacer.h"
+#include "net/http_request.h"
 #include "net/internet_error_text.h"
 #include "settings/download_folder.h"
-#include "win/internet_handle.h"
 #include "win/message_box.h"
 
 namespace {
 
 constexpr char kUserAgent[] = "MP";
-constexpr DWORD_PTR kContext = 1;
 // What one read may take: whatever has arrived, up to this much.
 constexpr DWORD kMaxRead = 64 * 1024;
 
@@ -93,50 +92,16 @@ Outcome CutShort(DWORD error, std::uint64_t bytes, std::optional<std::uint64_t> 
   return outcome;
 }
 
-std::optional<DWORD> QueryStatus(HINTERNET request) {
-  DWORD status = 0;
-  DWORD size = sizeof status;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
-                      nullptr))
-    return std::nullopt;
-  return status;
-}
-
-// The length the server announced. The platform's way, seeking to the end of
-// the request, fails under Wine; the header is what it would have read.
-std::optional<std::uint64_t> QueryContentLength(HINTERNET request) {
-  char text[32] = {};
-  DWORD size = sizeof text;
-  if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr))
-    return std::nullopt;
-  return ParseContentLength(std::string(text, std::min<DWORD>(size, sizeof text)));
-}
-
 Outcome Transfer(const UrlParts& url, const std::string& folder, const std::string& name,
                  const Reporter& report, const CancelEvent& cancelEvent) {
-  win::InternetHandle session(
-      InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
-  if (!session) return WithLastError(Outcome::Kind::NetworkError);
-  win::InternetHandle connection(InternetConnectA(session.Get(), url.host.c_str(), url.port,
-                                                  nullptr, nullptr, INTERNET_SERVICE_HTTP, 0,
-                                                  kContext));
-  if (!connection) return WithLastError(Outcome::Kind::NetworkError);
-
   // The file goes to the download folder, not the Internet cache, and comes
   // from the server, not from there.
-  const DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_NO_CACHE_WRITE |
-                      INTERNET_FLAG_RELOAD | (url.secure ? INTERNET_FLAG_SECURE : 0);
-  win::InternetHandle request(HttpOpenRequestA(connection.Get(), "GET", url.object.c_str(), nullptr,
-                                               nullptr, nullptr, flags, kContext));
-  if (!request) return WithLastError(Outcome::Kind::NetworkError);
-  if (!HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
-    return WithLastError(Outcome::Kind::NetworkError);
+  HttpGet http(kUserAgent, INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD);
+  if (!http.Send(url)) return Ended(Outcome::Kind::NetworkError, http.Error());
+  if (http.Status() != HTTP_STATUS_OK) return AnsweredWith(http.Status());
+  HINTERNET request = http.Request();
 
-  const std::optional<DWORD> status = QueryStatus(request.Get());
-  if (!status) return WithLastError(Outcome::Kind::NetworkError);
-  if (*status != HTTP_STATUS_OK) return AnsweredWith(*status);
-
-  const std::optional<std::uint64_t> total = QueryContentLength(request.Get());
+  const std::optional<std::uint64_t> total = http.ContentLength();
   report.Size(total);
 
   std::optional<PartialDownloadFile> file = PartialDownloadFile::Create(folder);
@@ -149,11 +114,11 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
     // Waits for the next bytes, then takes all that came: a full buffer is
     // not waited for, so the window moves with the network.
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request.Get(), &available, 0, 0))
+    if (!InternetQueryDataAvailable(request, &available, 0, 0))
       return CutShort(GetLastError(), bytesSoFar, total);
     if (available == 0) break;
     DWORD read = 0;
-    if (!InternetReadFile(request.Get(), buffer.data(), std::min(available, kMaxRead), &read))
+    if (!InternetReadFile(request, buffer.data(), std::min(available, kMaxRead), &read))
       return CutShort(GetLastError(), bytesSoFar, total);
     if (read == 0) break;
     if (!file->Write(buffer.data(), read)) return WithLastError(Outcome::Kind::FileError);
@@ -170,9 +135,7 @@ Outcome Transfer(const UrlParts& url, const std::string& folder, const std::stri
 
   if (total && bytesSoFar < *total) return CutShort(0, bytesSoFar, total);
 
-  request.Reset();
-  connection.Reset();
-  session.Reset();
+  http.Close();
   if (!file->Commit(folder, name)) return WithLastError(Outcome::Kind::FileError);
   return Ended(Outcome::Kind::Complete);
 }

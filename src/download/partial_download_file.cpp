@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "download/local_file_name.h"
+#include "win/text_conversion.h"
 
 namespace {
 
@@ -17,19 +18,10 @@ bool IsNameTaken(DWORD error) {
   return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
 
-std::wstring Wide(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  wide.resize(static_cast<size_t>(length) - 1);
-  return wide;
-}
-
 // Renames the open file, failing when the new name is taken, so two
 // downloads can never write over each other or over an earlier file.
 bool RenameWithoutReplacing(HANDLE file, const std::string& newPath) {
-  const std::wstring name = Wide(newPath);
+  const std::wstring name = win::WideFromAnsi(newPath);
   if (name.empty()) return false;
   const size_t nameBytes = name.size() * sizeof(wchar_t);
   std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);

@@ -8,6 +8,3 @@
 // application title, and give "" or the part of the body read before the
 // failure. Blocks the calling thread; the box belongs to it.
 std::string FetchUrlText(const std::string& url);
-
-// What the search page calls: the same text, whole.
-std::string FetchUrlString(const std::string& url);

@@ -9,13 +9,13 @@ bool IsUnreserved(unsigned char c) {
 
 }  // namespace
 
-std::string CanonicalizeUrlText(const std::string& text) {
+std::string PercentEscape(std::string_view text, bool (*keep)(unsigned char c)) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  out.reserve(text.size() * 3);
+  out.reserve(text.size());
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (IsUnreserved(c)) {
+    if (keep(c)) {
       out += ch;
     } else {
       out += '%';
@@ -24,4 +24,8 @@ std::string CanonicalizeUrlText(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string CanonicalizeUrlText(const std::string& text) {
+  return PercentEscape(text, IsUnreserved);
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Escaping of user text for a URL's query value.
+// Escaping of text for URLs.
 #include <string>
+#include <string_view>
+
+// Every byte for which keep is false becomes %XX with upper-case hex.
+std::string PercentEscape(std::string_view text, bool (*keep)(unsigned char c));
 
 // Every byte outside the unreserved set (ASCII letters, digits, '-', '.', '_',
 // '~') becomes %XX with upper-case hex; a space becomes %20, never '+'.

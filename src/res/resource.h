@@ -18,6 +18,8 @@
 #define IDC_TELL_FRIEND 1034
 #define IDC_HELP_PAGE 1035
 #define IDC_INTERNET_OPTIONS 1036
+// The id status bars of dialog-based programs conventionally have: outside
+// the range of template controls, so it can never clash with one.
 #define IDC_STATUS_BAR 0xE801
 
 // Search page (103)
@@ -29,8 +31,8 @@
 #define IDC_DOWNLOAD_SELECTED 1056
 
 // The download window, the downloads page, and the community dialogs and page.
-#include "resource_downloads.h"
 #include "resource_community.h"
+#include "resource_downloads.h"
 
 #ifndef IDC_STATIC
 #define IDC_STATIC -1

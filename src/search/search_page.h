@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 
 #include "win/button.h"
@@ -11,9 +12,14 @@
 #include "win/dialog_window.h"
 #include "win/list_view.h"
 
+class DownloadManager;
+
 class Page1 : public win::DialogWindow {
  public:
-  Page1();
+  // Called after each search with the query, once the list is filled.
+  using SearchedCallback = std::function<void(const std::string& query)>;
+
+  Page1(DownloadManager& downloads, SearchedCallback onSearched);
 
   // Enter in the query box runs the search; the dialog manager must not see
   // it first and turn it into a default-button command.
@@ -21,19 +27,25 @@ class Page1 : public win::DialogWindow {
 
  protected:
   BOOL OnInitDialog() override;
-  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnButton(int id) override;
+  win::MessageResult OnNotify(const NMHDR& header) override;
+  void OnPageResize(int width, int height) override;
+  // The list paints its own background.
+  HWND SelfPaintingControl() const override { return m_listResults.Handle(); }
 
  private:
-  void OnPageResize(int width, int height);
   void OnSearch();
-  win::MessageResult OnNotify(const NMHDR& header);
   void OnColumnClick(const NMLISTVIEW& click);
   void OnDblClickResults();
   void OnDownloadSelected();
-  void OnEraseBkgnd(HDC dc);
-  void RefreshBanner(const std::string& query);
 
+  DownloadManager& m_downloads;
+  SearchedCallback m_onSearched;
   win::ComboBox m_comboQuery;
   win::Button m_btnSearch;
   win::ListView m_listResults;
+  // The sort state belongs to the page, not to the rows, so it survives the
+  // next search: a click on the column sorted last then reverses it.
+  int m_lastSortColumn = -1;
+  bool m_lastSortAscending = true;
 };

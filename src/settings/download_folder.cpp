@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/directory_exists.h"
 #include "settings/download_folder_path.h"
+#include "win/directory_exists.h"
 #include "win/long_path.h"
 #include "win/module_path.h"
 

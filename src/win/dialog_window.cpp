@@ -1,5 +1,6 @@
 #include "win/dialog_window.h"
 
+#include "win/device_context.h"
 #include "win/message_pump.h"
 
 namespace win {
@@ -114,6 +115,26 @@ DialogWindow* DialogWindow::FromHandle(HWND hwnd) {
 
 bool DialogWindow::PreTranslateMessage(MSG&) { return false; }
 
+void DialogWindow::SendPageResize(int width, int height) const {
+  if (m_hwnd)
+    SendMessageA(m_hwnd, WM_PAGE_RESIZE, static_cast<WPARAM>(width), static_cast<LPARAM>(height));
+}
+
+void DialogWindow::MoveItem(HWND control, int x, int y, int width, int height) {
+  SetWindowPos(control, nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+void DialogWindow::EraseBackgroundAround(HDC dc, HWND control) const {
+  SavedDcState saved(dc);
+  RECT rc{};
+  GetWindowRect(control, &rc);
+  MapWindowPoints(nullptr, m_hwnd, reinterpret_cast<POINT*>(&rc), 2);
+  ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+  RECT clip{};
+  GetClipBox(dc, &clip);
+  FillRect(dc, &clip, GetSysColorBrush(COLOR_BTNFACE));
+}
+
 BOOL DialogWindow::OnInitDialog() { return TRUE; }
 
 void DialogWindow::OnOK() { EndModal(IDOK); }
@@ -121,6 +142,38 @@ void DialogWindow::OnOK() { EndModal(IDOK); }
 void DialogWindow::OnCancel() { EndModal(IDCANCEL); }
 
 MessageResult DialogWindow::HandleMessage(UINT, WPARAM, LPARAM) { return NotHandled(); }
+
+MessageResult DialogWindow::DispatchToHandlers(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND: {
+      if (HIWORD(wParam) != BN_CLICKED) return NotHandled();
+      const int id = LOWORD(wParam);
+      if (OnButton(id)) return Handled(0);
+      if (id == IDOK) {
+        OnOK();
+        return Handled();
+      }
+      if (id == IDCANCEL) {
+        OnCancel();
+        return Handled();
+      }
+      return NotHandled();
+    }
+    case WM_NOTIFY:
+      return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_PAGE_RESIZE:
+      OnPageResize(static_cast<int>(wParam), static_cast<int>(lParam));
+      return Handled(0);
+    case WM_ERASEBKGND: {
+      HWND control = SelfPaintingControl();
+      if (!control) return NotHandled();
+      EraseBackgroundAround(reinterpret_cast<HDC>(wParam), control);
+      return Handled(0);
+    }
+    default:
+      return NotHandled();
+  }
+}
 
 void DialogWindow::Detach() {
   if (!m_hwnd) return;
@@ -145,16 +198,7 @@ INT_PTR CALLBACK DialogWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LP
 INT_PTR DialogWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = m_hwnd;
   MessageResult result = HandleMessage(msg, wParam, lParam);
-
-  if (!result.handled && msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-    if (LOWORD(wParam) == IDOK) {
-      OnOK();
-      result = Handled();
-    } else if (LOWORD(wParam) == IDCANCEL) {
-      OnCancel();
-      result = Handled();
-    }
-  }
+  if (!result.handled) result = DispatchToHandlers(msg, wParam, lParam);
 
   if (msg == WM_NCDESTROY) {
     Detach();

@@ -13,6 +13,10 @@
 
 namespace win {
 
+// A window to each page it holds: wParam = width, lParam = height in pixels
+// that the page may use.
+constexpr UINT WM_PAGE_RESIZE = WM_USER + 5;
+
 class DialogWindow {
  public:
   explicit DialogWindow(int templateId);
@@ -47,13 +51,32 @@ class DialogWindow {
   // dialog before the dialog manager does. Return true to consume it.
   virtual bool PreTranslateMessage(MSG& msg);
 
+  // Tells the page how much room it has now (WM_PAGE_RESIZE); nothing when
+  // the window does not exist.
+  void SendPageResize(int width, int height) const;
+
  protected:
   // Return TRUE to let the system give the focus to the first tab stop.
   virtual BOOL OnInitDialog();
   // Enter and Esc as the dialog manager reports them (IDOK, IDCANCEL).
   virtual void OnOK();
   virtual void OnCancel();
+  // Sees every message first; what it leaves unhandled goes on to the small
+  // handlers below, then to the dialog manager.
   virtual MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // A click (BN_CLICKED) on the button with this id. False leaves it to the
+  // defaults: IDOK and IDCANCEL then reach OnOK and OnCancel.
+  virtual bool OnButton(int /*id*/) { return false; }
+  virtual MessageResult OnNotify(const NMHDR& /*header*/) { return NotHandled(); }
+  // WM_PAGE_RESIZE: the room the window holding this page gives it.
+  virtual void OnPageResize(int /*width*/, int /*height*/) {}
+  // A control that paints its whole background itself: the dialog's own
+  // erasing leaves it out, which would otherwise make it flicker.
+  virtual HWND SelfPaintingControl() const { return nullptr; }
+
+  // Moves and sizes a control, keeping the Z order, which is also the tab
+  // order: the template's.
+  static void MoveItem(HWND control, int x, int y, int width, int height);
   // Called after the window is gone; a dialog that owns itself may delete
   // itself here.
   virtual void OnFinalMessage() {}
@@ -61,6 +84,8 @@ class DialogWindow {
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   INT_PTR Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+  MessageResult DispatchToHandlers(UINT msg, WPARAM wParam, LPARAM lParam);
+  void EraseBackgroundAround(HDC dc, HWND control) const;
   void Detach();
 
   int m_templateId;

@@ -1,17 +1,10 @@
 #pragma once
-// Owners of GDI objects (pens, brushes, fonts, bitmaps, regions) and icons.
+// Owners of icons.
 #include <windows.h>
 
 #include "win/unique_handle.h"
 
 namespace win {
-
-struct GdiObjectTraits {
-  using Handle = HGDIOBJ;
-  static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) { DeleteObject(h); }
-};
-using GdiObjectOwner = UniqueHandle<GdiObjectTraits>;
 
 // Only for icons the program made or loaded without LR_SHARED; shared icons
 // belong to the system and must not be destroyed.

@@ -1,10 +1,10 @@
 // The banner's browser control hosted by our own container, in-process: what
 // RefreshAdBanner hands it, as the control reports it and as the stand-in
 // service receives it.
-#include "net/ad_banner.h"
+#include "app/ad_banner.h"
 
-#include "controls/web_browser.h"
-#include "controls/web_browser_window.h"
+#include "browser/web_browser.h"
+#include "browser/web_browser_window.h"
 #include "driver/environment.h"
 #include "driver/service_control.h"
 #include "driver/wait.h"

@@ -1,7 +1,7 @@
 // The new-version check against the stand-in home site, run in-process as
 // the main window runs it: on a thread of its own, which shows the fetch's
 // error box or the New Version dialog on itself.
-#include "net/version_check.h"
+#include "update/version_check.h"
 
 #include "driver/controls.h"
 #include "driver/dialogs.h"

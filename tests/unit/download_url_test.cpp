@@ -1,4 +1,5 @@
 #include "download/download_url.h"
+#include "net/http_headers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "net/endpoints.h"
+#include "urls/endpoints.h"
 
 #include <gtest/gtest.h>
 

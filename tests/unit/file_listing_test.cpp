@@ -1,6 +1,6 @@
-#include "library/file_listing.h"
+#include "downloads_page/file_listing.h"
 
-#include "library/downloads_page_layout.h"
+#include "downloads_page/downloads_page_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "download/local_file_name.h"
 
-#include "library/file_listing.h"
+#include "downloads_page/file_listing.h"
 
 #include <gtest/gtest.h>
 

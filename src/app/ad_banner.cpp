@@ -1,7 +1,7 @@
-#include "net/ad_banner.h"
+#include "app/ad_banner.h"
 
-#include "controls/web_browser.h"
-#include "net/endpoints.h"
+#include "browser/web_browser.h"
+#include "urls/endpoints.h"
 
 void RefreshAdBanner(const std::string& query, CWebBrowser2& banner) {
   // A banner that cannot show the page shows its own error inside its area;

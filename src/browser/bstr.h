@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace controls {
+namespace browser {
 
 class Bstr {
  public:
@@ -30,4 +30,4 @@ class Bstr {
   BSTR m_value = nullptr;
 };
 
-}  // namespace controls
+}  // namespace browser

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "search/sort_keys.h"
+#include "lists/sort_keys.h"
 #include "win/list_view.h"
 
 // The key of a text column: the cell's text, and the row's own item data.

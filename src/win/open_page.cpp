@@ -1,4 +1,4 @@
-#include "net/open_page.h"
+#include "win/open_page.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-#include "app/directory_exists.h"
+#include "win/directory_exists.h"
 
 #include <windows.h>
 

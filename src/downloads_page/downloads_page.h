@@ -20,10 +20,11 @@ class Page2 : public win::DialogWindow {
 
  protected:
   BOOL OnInitDialog() override;
-  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnButton(int id) override;
+  win::MessageResult OnNotify(const NMHDR& header) override;
+  void OnPageResize(int width, int height) override;
 
  private:
-  void OnPageResize(int width, int height);
   void OnRefresh();
   void OnPlay();
   void OnDelete();
@@ -33,4 +34,7 @@ class Page2 : public win::DialogWindow {
 
   win::ListView m_listFiles;
   std::string m_strFolderText;
+  // The sort state belongs to the page, so it survives rescans.
+  int m_lastSortColumn = -1;
+  bool m_lastSortAscending = true;
 };

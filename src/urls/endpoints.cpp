@@ -1,4 +1,4 @@
-#include "net/endpoints.h"
+#include "urls/endpoints.h"
 
 #include "net/url_escape.h"
 

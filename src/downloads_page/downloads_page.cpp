@@ -1,12 +1,11 @@
-#include "library/downloads_page.h"
+#include "downloads_page/downloads_page.h"
 
 #include <shellapi.h>
 
-#include "app/window_messages.h"
-#include "library/downloads_page_layout.h"
-#include "library/file_listing.h"
+#include "downloads_page/downloads_page_layout.h"
+#include "downloads_page/file_listing.h"
+#include "lists/list_sorter.h"
 #include "res/resource.h"
-#include "search/list_sorter.h"
 #include "settings/download_folder.h"
 #include "win/kernel_handles.h"
 #include "win/message_box.h"
@@ -17,8 +16,7 @@ namespace {
 constexpr int kSizeColumn = 0;
 constexpr int kDateColumn = 1;
 constexpr int kNameColumn = 2;
-// Full-row selection.
-constexpr DWORD kFilesListExtendedStyle = 0x20;
+constexpr DWORD kFilesListExtendedStyle = LVS_EX_FULLROWSELECT;
 
 // The kinds of key each column sorts by: sizes ("%dk") and month-day-year
 // dates by their value, names as text.
@@ -31,11 +29,6 @@ SortKeyKind SortKindOf(int column) {
     default:
       return SortKeyKind::Text;
   }
-}
-
-// Keeps the Z order, which is also the tab order: the template's.
-void Place(HWND control, int x, int y, int width, int height) {
-  SetWindowPos(control, nullptr, x, y, width, height, SWP_NOZORDER);
 }
 
 }  // namespace
@@ -58,36 +51,27 @@ BOOL Page2::OnInitDialog() {
   return TRUE;
 }
 
-win::MessageResult Page2::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_PAGE_RESIZE:
-      OnPageResize(static_cast<int>(wParam), static_cast<int>(lParam));
-      return win::Handled(0);
-    case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) return win::NotHandled();
-      switch (LOWORD(wParam)) {
-        case IDC_DOWNLOADS_REFRESH:
-          OnRefresh();
-          return win::Handled(0);
-        case IDC_DOWNLOADS_PLAY:
-          OnPlay();
-          return win::Handled(0);
-        case IDC_DOWNLOADS_DELETE:
-          OnDelete();
-          return win::Handled(0);
-        default:
-          return win::NotHandled();
-      }
-    case WM_NOTIFY: {
-      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
-      if (header.idFrom != IDC_DOWNLOADS_LIST || header.code != LVN_COLUMNCLICK)
-        return win::NotHandled();
-      OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(header));
-      return win::Handled(0);
-    }
+bool Page2::OnButton(int id) {
+  switch (id) {
+    case IDC_DOWNLOADS_REFRESH:
+      OnRefresh();
+      return true;
+    case IDC_DOWNLOADS_PLAY:
+      OnPlay();
+      return true;
+    case IDC_DOWNLOADS_DELETE:
+      OnDelete();
+      return true;
     default:
-      return win::NotHandled();
+      return false;
   }
+}
+
+win::MessageResult Page2::OnNotify(const NMHDR& header) {
+  if (header.idFrom != IDC_DOWNLOADS_LIST || header.code != LVN_COLUMNCLICK)
+    return win::NotHandled();
+  OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(header));
+  return win::Handled(0);
 }
 
 void Page2::RefreshFileList() {
@@ -118,10 +102,10 @@ void Page2::RefreshFileList() {
 
 void Page2::OnPageResize(int width, int height) {
   const DownloadsPageLayout layout = ComputeDownloadsPageLayout(width, height);
-  Place(Handle(), layout.pageX, layout.pageY, layout.pageWidth, layout.pageHeight);
+  MoveItem(Handle(), layout.pageX, layout.pageY, layout.pageWidth, layout.pageHeight);
 
   const RECT list = m_listFiles.RectInParent();
-  Place(m_listFiles.Handle(), list.left, list.top, layout.listWidth, layout.listHeight);
+  MoveItem(m_listFiles.Handle(), list.left, list.top, layout.listWidth, layout.listHeight);
 
   // The list may not have taken the size asked for, so measure it.
   const RECT measured = m_listFiles.WindowRect();
@@ -134,9 +118,11 @@ void Page2::OnPageResize(int width, int height) {
   const RECT refresh = win::WindowRef(Item(IDC_DOWNLOADS_REFRESH)).WindowRect();
   const int buttonWidth = refresh.right - refresh.left;
   const int buttonHeight = refresh.bottom - refresh.top;
-  Place(Item(IDC_DOWNLOADS_REFRESH), layout.refreshX, layout.buttonsTop, buttonWidth, buttonHeight);
-  Place(Item(IDC_DOWNLOADS_PLAY), layout.playX, layout.buttonsTop, buttonWidth, buttonHeight);
-  Place(Item(IDC_DOWNLOADS_DELETE), layout.deleteX, layout.buttonsTop, buttonWidth, buttonHeight);
+  MoveItem(Item(IDC_DOWNLOADS_REFRESH), layout.refreshX, layout.buttonsTop, buttonWidth,
+           buttonHeight);
+  MoveItem(Item(IDC_DOWNLOADS_PLAY), layout.playX, layout.buttonsTop, buttonWidth, buttonHeight);
+  MoveItem(Item(IDC_DOWNLOADS_DELETE), layout.deleteX, layout.buttonsTop, buttonWidth,
+           buttonHeight);
 }
 
 void Page2::OnRefresh() { RefreshFileList(); }
@@ -165,10 +151,7 @@ void Page2::OnDelete() {
   RefreshFileList();
 }
 
-// The sort state belongs to the page, so it survives rescans.
 void Page2::OnColumnClick(const NMLISTVIEW& click) {
-  static int s_lastSortColumn = -1;
-  static bool s_lastSortAscending = true;
   SortByColumnClick(m_listFiles.Handle(), click.iSubItem, SortKindOf(click.iSubItem),
-                    s_lastSortColumn, s_lastSortAscending);
+                    m_lastSortColumn, m_lastSortAscending);
 }

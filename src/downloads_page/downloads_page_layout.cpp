@@ -1,4 +1,4 @@
-#include "library/downloads_page_layout.h"
+#include "downloads_page/downloads_page_layout.h"
 
 DownloadsPageLayout ComputeDownloadsPageLayout(int w, int h) {
   DownloadsPageLayout layout{};

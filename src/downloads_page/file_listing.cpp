@@ -1,4 +1,4 @@
-#include "library/file_listing.h"
+#include "downloads_page/file_listing.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "net/version_number.h"
+#include "update/version_number.h"
 
 #include <climits>
 

@@ -1,11 +1,11 @@
-#include "controls/web_browser_window.h"
+#include "browser/web_browser_window.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "controls/bstr.h"
-#include "controls/control_site.h"
+#include "browser/bstr.h"
+#include "browser/control_site.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -40,7 +40,7 @@ void StopControl(HostedBrowser& hosted) {
 // a test).
 std::string LocationOf(const HostedBrowser* hosted) {
   if (!hosted || !hosted->browser) return {};
-  controls::Bstr location;
+  browser::Bstr location;
   if (FAILED(hosted->browser->get_LocationURL(location.Out()))) return {};
   return location.ToText();
 }

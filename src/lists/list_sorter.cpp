@@ -1,4 +1,4 @@
-#include "search/list_sorter.h"
+#include "lists/list_sorter.h"
 
 #include <functional>
 #include <utility>

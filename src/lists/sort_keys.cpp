@@ -1,4 +1,4 @@
-#include "search/sort_keys.h"
+#include "lists/sort_keys.h"
 
 #include <cmath>
 #include <cstdlib>

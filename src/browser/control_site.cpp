@@ -1,4 +1,4 @@
-#include "controls/control_site.h"
+#include "browser/control_site.h"
 
 #include <ocidl.h>
 

@@ -1,14 +1,14 @@
-#include "net/version_check.h"
+#include "update/version_check.h"
 
 #include <windows.h>
 #include <process.h>
 
-#include "net/endpoints.h"
 #include "net/fetch_url.h"
-#include "net/new_version_dialog.h"
-#include "net/version_number.h"
-#include "win/ole_session.h"
+#include "update/new_version_dialog.h"
+#include "update/version_number.h"
+#include "urls/endpoints.h"
 #include "win/kernel_handles.h"
+#include "win/ole_session.h"
 
 int CheckForNewVersion() { return ReadVersionNumber(FetchUrlText(VersionUrl())); }
 

@@ -1,9 +1,9 @@
-#include "net/new_version_dialog.h"
+#include "update/new_version_dialog.h"
 
-#include "net/endpoints.h"
-#include "net/open_page.h"
-#include "net/version_number.h"
 #include "res/resource.h"
+#include "update/version_number.h"
+#include "urls/endpoints.h"
+#include "win/open_page.h"
 
 CNewVersionDialog::CNewVersionDialog() : win::DialogWindow(IDD_NEW_VERSION) {}
 

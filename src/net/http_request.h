@@ -1,0 +1,50 @@
+#pragma once
+// One GET through the system's Internet settings (so through the system's
+// proxy, when one is set): the session, the connection and the request,
+// sent, with the answer's status read. Every part of the program that talks
+// HTTP goes through it; each keeps its own User-Agent and reading.
+#include <windows.h>
+#include <wininet.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/url_parts.h"
+#include "win/internet_handle.h"
+
+class HttpGet {
+ public:
+  // extraFlags go to the request beside the ones every request has (an
+  // existing connection is reused; https for a secure URL).
+  HttpGet(const char* userAgent, DWORD extraFlags = 0);
+
+  // Opens, connects and sends, with extra request headers if any ("Name:
+  // value\r\n" each), then reads the status. False when a step failed: Error()
+  // then holds the system's code for it.
+  bool Send(const UrlParts& url, const std::string& headers = {});
+
+  DWORD Status() const { return m_status; }
+  DWORD Error() const { return m_error; }
+  HINTERNET Request() const { return m_request.Get(); }
+
+  // A response header by name ("ETag"); nothing when the answer has none.
+  std::optional<std::string> Header(const char* name) const;
+  // The length the server announced. The platform's way, seeking to the end
+  // of the request, fails under Wine; the header is what it would have read.
+  std::optional<std::uint64_t> ContentLength() const;
+
+  // Closes the request, the connection and the session, in that order.
+  void Close();
+
+ private:
+  bool Failed();
+
+  const char* m_userAgent;
+  DWORD m_extraFlags;
+  win::InternetHandle m_session;
+  win::InternetHandle m_connection;
+  win::InternetHandle m_request;
+  DWORD m_status = 0;
+  DWORD m_error = 0;
+};
