@@ -2,8 +2,9 @@
 // The home site's version file and what it says about this build.
 #include <string>
 
-// The version this build is; the version file names a newer one with a larger number.
-inline constexpr int kInstalledVersion = 100;
+// The version this build is, as the version file counts: major * 100 + minor
+// (1.0 is 100); the version file names a newer one with a larger number.
+inline constexpr int kInstalledVersion = TUNEVOLT_VERSION_MAJOR * 100 + TUNEVOLT_VERSION_MINOR;
 
 // The number at the start of the version file, read as the C library's atoi
 // reads it: leading white space skipped, an optional sign, decimal digits up
