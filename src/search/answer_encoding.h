@@ -1,0 +1,13 @@
+#pragma once
+// The text encoding of the service's answers. A service speaks UTF-8; an
+// older one still answers in Windows-1252. One rule takes both.
+#include <string>
+#include <string_view>
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// The answer as UTF-8: as it came when it is valid UTF-8 (a leading byte
+// order mark dropped), otherwise read as Windows-1252, byte by byte.
+std::string AnswerAsUtf8(std::string_view bytes);
