@@ -1,32 +1,19 @@
 #include "fault.h"
 
-#include <charconv>
+#include "number_text.h"
+
 #include <limits>
 
 namespace {
 
 constexpr auto kAnySize = std::numeric_limits<std::size_t>::max();
 
-std::optional<int> parse_status(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  int value = 0;
-  const auto* end = text->data() + text->size();
-  const auto [stop, error] = std::from_chars(text->data(), end, value);
-  // A status line carries exactly three digits.
-  if (error != std::errc() || stop != end || value < 100 || value > 599) return std::nullopt;
-  return value;
-}
-
-// A whole decimal number within [low, high], nothing around it.
+// A missing argument is no number either.
 template <typename Number>
-std::optional<Number> parse_number(const std::optional<std::string>& text, Number low,
-                                   Number high) {
+std::optional<Number> parse_argument(const std::optional<std::string>& text, Number low,
+                                     Number high) {
   if (!text) return std::nullopt;
-  Number value{};
-  const auto* end = text->data() + text->size();
-  const auto [stop, error] = std::from_chars(text->data(), end, value);
-  if (error != std::errc() || stop != end || value < low || value > high) return std::nullopt;
-  return value;
+  return parse_number<Number>(*text, low, high);
 }
 
 bool is_absolute_http_url(const std::optional<std::string>& text) {
@@ -44,7 +31,8 @@ bool is_file_fault(const Fault& fault) {
 FaultOrError parse_fault(const FaultArgument& argument) {
   const auto kind = argument("kind");
   if (kind == "status") {
-    const auto status = parse_status(argument("code"));
+    // A status line carries exactly three digits.
+    const auto status = parse_argument<int>(argument("code"), 100, 599);
     if (!status) return {std::nullopt, "kind=status needs code=N with N from 100 to 599"};
     return {Fault{FaultKind::Status, *status}, {}};
   }
@@ -53,8 +41,8 @@ FaultOrError parse_fault(const FaultArgument& argument) {
   if (kind == "trickle") {
     // At least one byte a step, so the answer always moves on; a minute
     // between steps is slower than any test needs.
-    const auto bytes = parse_number<std::size_t>(argument("bytes"), 1, kAnySize);
-    const auto ms = parse_number<int>(argument("ms"), 0, 60'000);
+    const auto bytes = parse_argument<std::size_t>(argument("bytes"), 1, kAnySize);
+    const auto ms = parse_argument<int>(argument("ms"), 0, 60'000);
     if (!bytes || !ms)
       return {std::nullopt, "kind=trickle needs bytes=N (1 or more) and ms=M (0 to 60000)"};
     Fault fault(FaultKind::Trickle);
@@ -63,7 +51,7 @@ FaultOrError parse_fault(const FaultArgument& argument) {
     return {fault, {}};
   }
   if (kind == "dropafter") {
-    const auto bytes = parse_number<std::size_t>(argument("bytes"), 0, kAnySize);
+    const auto bytes = parse_argument<std::size_t>(argument("bytes"), 0, kAnySize);
     if (!bytes) return {std::nullopt, "kind=dropafter needs bytes=N"};
     Fault fault(FaultKind::DropAfter);
     fault.bytes = *bytes;

@@ -1,6 +1,7 @@
 #include "file_host.h"
 
 #include "connection_drop.h"
+#include "percent_encoding.h"
 
 #include <algorithm>
 #include <chrono>
@@ -114,35 +115,11 @@ void serve_cut_short(Body body, std::size_t cut, const httplib::Request& req,
       });
 }
 
-std::optional<char> hex_value(char c) {
-  if (c >= '0' && c <= '9') return static_cast<char>(c - '0');
-  if (c >= 'a' && c <= 'f') return static_cast<char>(c - 'a' + 10);
-  if (c >= 'A' && c <= 'F') return static_cast<char>(c - 'A' + 10);
-  return std::nullopt;
-}
-
-std::string percent_decoded(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const auto high = hex_value(text[i + 1]);
-      const auto low = hex_value(text[i + 2]);
-      if (high && low) {
-        out += static_cast<char>(*high * 16 + *low);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> file_below(const std::filesystem::path& folder,
                                                 const std::string& wire_path) {
-  const auto decoded = percent_decoded(wire_path);
+  const auto decoded = percent_decode(wire_path);
   if (decoded.empty() || decoded.front() != '/' || decoded.find('\0') != std::string::npos)
     return std::nullopt;
   std::filesystem::path relative;

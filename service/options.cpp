@@ -1,8 +1,8 @@
 #include "options.h"
 
+#include "number_text.h"
 #include "proxy_target.h"
 
-#include <charconv>
 #include <map>
 
 #ifndef TUNEVOLT_SERVICE_HOST
@@ -14,15 +14,6 @@
 #endif
 
 namespace {
-
-std::optional<int> parse_port(const std::string& text) {
-  int value = -1;
-  const auto* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value < 0 || value > 65535)
-    return std::nullopt;
-  return value;
-}
 
 ParsedCommandLine usage_error(const std::string& what) {
   return {std::nullopt, "tunevolt-service: " + what + "\n" + usage_text(), false};
@@ -85,7 +76,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     }
   }
 
-  const auto port = parse_port(port_text);
+  const auto port = parse_number<int>(port_text, 0, 65535);
   if (!port) return usage_error("--port needs a number from 0 to 65535, not '" + port_text + "'");
   options.port = *port;
   if (service_host.empty() || home_host.empty()) return usage_error("host names cannot be empty");

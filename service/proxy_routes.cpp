@@ -1,5 +1,6 @@
 #include "proxy_routes.h"
 
+#include "script_paths.h"
 #include "site_pages.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::string_view raw_query(const httplib::Request& req) {
 std::vector<ProxyRoute> make_proxy_routes(const Options& options, const Script& script,
                                           Library* library) {
   return {
-      {options.service_host, "/mp3/mp3.cgi",
+      {options.service_host, std::string(kSearchScript),
        [&script, library](const httplib::Request& req, httplib::Response& res) {
          // A test's scripted answer comes first, so tests can run
          // against a library too.
@@ -28,14 +29,14 @@ std::vector<ProxyRoute> make_proxy_routes(const Options& options, const Script& 
          else
            answer_text(res, 200, script.search_body());
        }},
-      {options.home_host, "/VERSION",
+      {options.home_host, std::string(kVersionFile),
        [&script](const httplib::Request&, httplib::Response& res) {
          answer_text(res, 200, script.version());
        }},
-      {options.service_host, "/mp3/ads/ads.cgi", serve_ads_page},
-      {options.service_host, "/mp3/email/email.cgi", serve_invitation_script},
-      {options.service_host, "/mp3/email/feedback.cgi", serve_feedback_script},
-      {options.home_host, "/", serve_home_page},
-      {options.home_host, "/help.html", serve_help_page},
+      {options.service_host, std::string(kAdsScript), serve_ads_page},
+      {options.service_host, std::string(kInvitationScript), serve_invitation_script},
+      {options.service_host, std::string(kFeedbackScript), serve_feedback_script},
+      {options.home_host, std::string(kHomePage), serve_home_page},
+      {options.home_host, std::string(kHelpPage), serve_help_page},
   };
 }

@@ -4,14 +4,12 @@
 #include "fts_query.h"
 #include "library_schema.h"
 #include "percent_encoding.h"
+#include "script_paths.h"
 #include "search_answer.h"
 #include "text_encoding.h"
 #include "track_store.h"
 
 namespace {
-
-constexpr std::string_view kInvitationPath = "/mp3/email/email.cgi";
-constexpr std::string_view kFeedbackPath = "/mp3/email/feedback.cgi";
 
 // A parameter's text as UTF-8; a missing parameter is empty text.
 std::string parameter(std::string_view raw_query, std::string_view name) {
@@ -48,8 +46,8 @@ void Library::record_feedback(std::string_view raw_query) {
 }
 
 void Library::record_if_community(std::string_view path, std::string_view raw_query) {
-  if (path == kInvitationPath)
+  if (path == kInvitationScript)
     record_invitation(raw_query);
-  else if (path == kFeedbackPath)
+  else if (path == kFeedbackScript)
     record_feedback(raw_query);
 }
