@@ -15,7 +15,7 @@ struct Endpoint {
 };
 
 // Formats the address the way httplib fills Request::remote_addr.
-std::optional<Endpoint> endpoint_of(const sockaddr_storage& address, socklen_t length) {
+std::optional<Endpoint> EndpointOf(const sockaddr_storage& address, socklen_t length) {
   char host[NI_MAXHOST];
   char service[NI_MAXSERV];
   if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service,
@@ -25,25 +25,25 @@ std::optional<Endpoint> endpoint_of(const sockaddr_storage& address, socklen_t l
 }
 
 template <auto GetName>
-std::optional<Endpoint> socket_endpoint(int fd) {
+std::optional<Endpoint> SocketEndpoint(int fd) {
   sockaddr_storage address{};
   socklen_t length = sizeof address;
   if (GetName(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return std::nullopt;
   if (address.ss_family != AF_INET && address.ss_family != AF_INET6) return std::nullopt;
-  return endpoint_of(address, length);
+  return EndpointOf(address, length);
 }
 
-bool carries(int fd, const httplib::Request& req) {
-  const auto local = socket_endpoint<getsockname>(fd);
+bool Carries(int fd, const httplib::Request& req) {
+  const auto local = SocketEndpoint<getsockname>(fd);
   if (!local || local->port != req.local_port) return false;
   // A listening socket has no peer, so it never matches.
-  const auto peer = socket_endpoint<getpeername>(fd);
+  const auto peer = SocketEndpoint<getpeername>(fd);
   return peer && peer->port == req.remote_port && peer->address == req.remote_addr;
 }
 
 }  // namespace
 
-bool drop_connection(const httplib::Request& req) {
+bool DropConnection(const httplib::Request& req) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
     int fd = -1;
@@ -52,7 +52,7 @@ bool drop_connection(const httplib::Request& req) {
     } catch (const std::exception&) {
       continue;
     }
-    if (carries(fd, req)) return shutdown(fd, SHUT_RDWR) == 0;
+    if (Carries(fd, req)) return shutdown(fd, SHUT_RDWR) == 0;
   }
   return false;
 }

@@ -9,4 +9,4 @@
 // is only shut down, never closed, so httplib still owns and closes it (its
 // own write of the answer then fails and it gives up on the connection).
 // Returns false when the socket could not be found.
-bool drop_connection(const httplib::Request& req);
+bool DropConnection(const httplib::Request& req);

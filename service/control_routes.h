@@ -5,4 +5,4 @@
 #include "script.h"
 
 // The scripting endpoints; served only when the service runs with --control.
-std::vector<ControlRoute> make_control_routes(Script& script, RequestLog& log);
+std::vector<ControlRoute> MakeControlRoutes(Script& script, RequestLog& log);

@@ -10,29 +10,29 @@ constexpr auto kAnySize = std::numeric_limits<std::size_t>::max();
 
 // A missing argument is no number either.
 template <typename Number>
-std::optional<Number> parse_argument(const std::optional<std::string>& text, Number low,
-                                     Number high) {
+std::optional<Number> ParseArgument(const std::optional<std::string>& text, Number low,
+                                    Number high) {
   if (!text) return std::nullopt;
-  return parse_number<Number>(*text, low, high);
+  return ParseNumber<Number>(*text, low, high);
 }
 
-bool is_absolute_http_url(const std::optional<std::string>& text) {
+bool IsAbsoluteHttpUrl(const std::optional<std::string>& text) {
   return text && (text->starts_with("http://") || text->starts_with("https://")) &&
          text->find_first_of(" \r\n") == std::string::npos;
 }
 
 }  // namespace
 
-bool is_file_fault(const Fault& fault) {
+bool IsFileFault(const Fault& fault) {
   return fault.kind == FaultKind::NoLength || fault.kind == FaultKind::Trickle ||
          fault.kind == FaultKind::DropAfter;
 }
 
-FaultOrError parse_fault(const FaultArgument& argument) {
+FaultOrError ParseFault(const FaultArgument& argument) {
   const auto kind = argument("kind");
   if (kind == "status") {
     // A status line carries exactly three digits.
-    const auto status = parse_argument<int>(argument("code"), 100, 599);
+    const auto status = ParseArgument<int>(argument("code"), 100, 599);
     if (!status) return {std::nullopt, "kind=status needs code=N with N from 100 to 599"};
     return {Fault{FaultKind::Status, *status}, {}};
   }
@@ -41,17 +41,17 @@ FaultOrError parse_fault(const FaultArgument& argument) {
   if (kind == "trickle") {
     // At least one byte a step, so the answer always moves on; a minute
     // between steps is slower than any test needs.
-    const auto bytes = parse_argument<std::size_t>(argument("bytes"), 1, kAnySize);
-    const auto ms = parse_argument<int>(argument("ms"), 0, 60'000);
+    const auto bytes = ParseArgument<std::size_t>(argument("bytes"), 1, kAnySize);
+    const auto ms = ParseArgument<int>(argument("ms"), 0, 60'000);
     if (!bytes || !ms)
       return {std::nullopt, "kind=trickle needs bytes=N (1 or more) and ms=M (0 to 60000)"};
     Fault fault(FaultKind::Trickle);
     fault.bytes = *bytes;
-    fault.interval_ms = *ms;
+    fault.intervalMs = *ms;
     return {fault, {}};
   }
   if (kind == "dropafter") {
-    const auto bytes = parse_argument<std::size_t>(argument("bytes"), 0, kAnySize);
+    const auto bytes = ParseArgument<std::size_t>(argument("bytes"), 0, kAnySize);
     if (!bytes) return {std::nullopt, "kind=dropafter needs bytes=N"};
     Fault fault(FaultKind::DropAfter);
     fault.bytes = *bytes;
@@ -59,7 +59,7 @@ FaultOrError parse_fault(const FaultArgument& argument) {
   }
   if (kind == "redirect") {
     const auto location = argument("location");
-    if (!is_absolute_http_url(location))
+    if (!IsAbsoluteHttpUrl(location))
       return {std::nullopt, "kind=redirect needs location=<absolute http or https URL>"};
     Fault fault(FaultKind::Redirect, 302);
     fault.location = *location;

@@ -14,7 +14,7 @@ enum class FaultKind {
   // These change how a served file's bytes go out (file_host.h); where no
   // file is served they answer 404.
   NoLength,   // chunked, with no Content-Length
-  Trickle,    // bytes at a time, interval_ms apart, with the full length announced
+  Trickle,    // bytes at a time, intervalMs apart, with the full length announced
   DropAfter,  // the full length announced, bytes of the body sent, then the connection dropped
 };
 
@@ -26,12 +26,12 @@ struct Fault {
   FaultKind kind;
   int status;
   std::size_t bytes = 0;  // Trickle: per step; DropAfter: sent before the drop
-  int interval_ms = 0;    // Trickle
+  int intervalMs = 0;     // Trickle
   std::string location;   // Redirect
 };
 
 // True for the kinds that need a file to work on.
-bool is_file_fault(const Fault& fault);
+bool IsFileFault(const Fault& fault);
 
 struct FaultOrError {
   std::optional<Fault> fault;
@@ -41,4 +41,4 @@ struct FaultOrError {
 // Looks up one argument of the control request by name.
 using FaultArgument = std::function<std::optional<std::string>(std::string_view name)>;
 
-FaultOrError parse_fault(const FaultArgument& argument);
+FaultOrError ParseFault(const FaultArgument& argument);

@@ -25,7 +25,7 @@ struct Body {
   std::function<bool(std::size_t offset, std::size_t length, std::string& out)> read;
 };
 
-Body scripted_body(std::shared_ptr<const std::string> bytes) {
+Body ScriptedBody(std::shared_ptr<const std::string> bytes) {
   const auto size = bytes->size();
   return {size,
           [bytes = std::move(bytes)](std::size_t offset, std::size_t length, std::string& out) {
@@ -34,7 +34,7 @@ Body scripted_body(std::shared_ptr<const std::string> bytes) {
           }};
 }
 
-std::optional<Body> file_body(const std::filesystem::path& path) {
+std::optional<Body> FileBody(const std::filesystem::path& path) {
   auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
@@ -51,12 +51,12 @@ std::optional<Body> file_body(const std::filesystem::path& path) {
 
 // Writes length bytes of the body from offset; false when reading or the
 // client failed.
-bool send_piece(const Body& body, std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+bool SendPiece(const Body& body, std::size_t offset, std::size_t length, httplib::DataSink& sink) {
   std::string piece;
   return body.read(offset, length, piece) && sink.write(piece.data(), piece.size());
 }
 
-void serve_whole(Body body, httplib::Response& res) {
+void ServeWhole(Body body, httplib::Response& res) {
   // httplib takes a provider of length 0 for one without a length.
   if (body.size == 0) {
     res.set_content("", kContentType);
@@ -64,38 +64,38 @@ void serve_whole(Body body, httplib::Response& res) {
   }
   res.set_content_provider(body.size, kContentType,
                            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                             return send_piece(body, offset, std::min(length, kStep), sink);
+                             return SendPiece(body, offset, std::min(length, kStep), sink);
                            });
 }
 
-void serve_without_length(Body body, httplib::Response& res) {
+void ServeWithoutLength(Body body, httplib::Response& res) {
   res.set_chunked_content_provider(
       kContentType, [body](std::size_t offset, httplib::DataSink& sink) {
         if (offset >= body.size) {
           sink.done();
           return true;
         }
-        return send_piece(body, offset, std::min(body.size - offset, kStep), sink);
+        return SendPiece(body, offset, std::min(body.size - offset, kStep), sink);
       });
 }
 
-void serve_trickling(Body body, std::size_t step, int interval_ms, httplib::Response& res) {
+void ServeTrickling(Body body, std::size_t step, int intervalMs, httplib::Response& res) {
   if (body.size == 0) {
     res.set_content("", kContentType);
     return;
   }
   res.set_content_provider(
       body.size, kContentType,
-      [body, step, interval_ms](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      [body, step, intervalMs](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         // The first step goes at once, so the client learns the length
         // and sees bytes arrive before the first pause.
-        if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
-        return send_piece(body, offset, std::min(length, step), sink);
+        if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+        return SendPiece(body, offset, std::min(length, step), sink);
       });
 }
 
-void serve_cut_short(Body body, std::size_t cut, const httplib::Request& req,
-                     httplib::Response& res) {
+void ServeCutShort(Body body, std::size_t cut, const httplib::Request& req,
+                   httplib::Response& res) {
   // An empty body has nothing to cut, and a cut at or past the end
   // leaves the answer whole.
   if (body.size == 0) {
@@ -109,17 +109,17 @@ void serve_cut_short(Body body, std::size_t cut, const httplib::Request& req,
       body.size, kContentType,
       [body, sent, &req](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         if (offset < sent)
-          return send_piece(body, offset, std::min({length, sent - offset, kStep}), sink);
-        drop_connection(req);
+          return SendPiece(body, offset, std::min({length, sent - offset, kStep}), sink);
+        DropConnection(req);
         return false;
       });
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> file_below(const std::filesystem::path& folder,
-                                                const std::string& wire_path) {
-  const auto decoded = percent_decode(wire_path);
+std::optional<std::filesystem::path> FileBelow(const std::filesystem::path& folder,
+                                               const std::string& wirePath) {
+  const auto decoded = PercentDecode(wirePath);
   if (decoded.empty() || decoded.front() != '/' || decoded.find('\0') != std::string::npos)
     return std::nullopt;
   std::filesystem::path relative;
@@ -138,46 +138,46 @@ std::optional<std::filesystem::path> file_below(const std::filesystem::path& fol
   return path;
 }
 
-FileHost::FileHost(const Script& script, std::filesystem::path folder, std::string folder_host)
-    : script_(script), folder_(std::move(folder)), folder_host_(std::move(folder_host)) {
+FileHost::FileHost(const Script& script, std::filesystem::path folder, std::string folderHost)
+    : m_script(script), m_folder(std::move(folder)), m_folderHost(std::move(folderHost)) {
   std::error_code error;
-  if (!folder_.empty() && !std::filesystem::is_directory(folder_, error))
-    throw std::runtime_error("cannot serve files from " + folder_.string() + ": not a folder");
+  if (!m_folder.empty() && !std::filesystem::is_directory(m_folder, error))
+    throw std::runtime_error("cannot serve files from " + m_folder.string() + ": not a folder");
 }
 
-std::optional<std::filesystem::path> FileHost::folder_file(const std::string& authority,
-                                                           const std::string& path) const {
-  if (folder_.empty() || authority != folder_host_) return std::nullopt;
-  return file_below(folder_, path);
+std::optional<std::filesystem::path> FileHost::FolderFile(const std::string& authority,
+                                                          const std::string& path) const {
+  if (m_folder.empty() || authority != m_folderHost) return std::nullopt;
+  return FileBelow(m_folder, path);
 }
 
-bool FileHost::serve(const std::string& authority, const std::string& path,
+bool FileHost::Serve(const std::string& authority, const std::string& path,
                      const std::optional<Fault>& fault, const httplib::Request& req,
                      httplib::Response& res) const {
   std::optional<Body> body;
-  if (auto scripted = script_.file_for(authority, path))
-    body = scripted_body(std::move(scripted));
-  else if (const auto file = folder_file(authority, path))
-    body = file_body(*file);
+  if (auto scripted = m_script.FileFor(authority, path))
+    body = ScriptedBody(std::move(scripted));
+  else if (const auto file = FolderFile(authority, path))
+    body = FileBody(*file);
   if (!body) return false;
 
   res.status = 200;
   if (!fault) {
-    serve_whole(std::move(*body), res);
+    ServeWhole(std::move(*body), res);
     return true;
   }
   switch (fault->kind) {
     case FaultKind::NoLength:
-      serve_without_length(std::move(*body), res);
+      ServeWithoutLength(std::move(*body), res);
       break;
     case FaultKind::Trickle:
-      serve_trickling(std::move(*body), fault->bytes, fault->interval_ms, res);
+      ServeTrickling(std::move(*body), fault->bytes, fault->intervalMs, res);
       break;
     case FaultKind::DropAfter:
-      serve_cut_short(std::move(*body), fault->bytes, req, res);
+      ServeCutShort(std::move(*body), fault->bytes, req, res);
       break;
     default:
-      serve_whole(std::move(*body), res);
+      ServeWhole(std::move(*body), res);
       break;
   }
   return true;

@@ -15,7 +15,7 @@ namespace {
 
 // Written under a temporary name and renamed, so whoever polls for the file
 // never reads half a number.
-void write_port_file(const std::string& path, int port) {
+void WritePortFile(const std::string& path, int port) {
   const std::string partial = path + ".partial";
   {
     std::ofstream out(partial, std::ios::trunc);
@@ -25,7 +25,7 @@ void write_port_file(const std::string& path, int port) {
   std::filesystem::rename(partial, path);
 }
 
-sigset_t stop_signals() {
+sigset_t StopSignals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGTERM);
@@ -36,7 +36,7 @@ sigset_t stop_signals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto parsed = parse_command_line({argv + 1, argv + argc});
+  const auto parsed = ParseCommandLine({argv + 1, argv + argc});
   if (!parsed.options) {
     (parsed.help ? std::cout : std::cerr) << parsed.message;
     return parsed.help ? 0 : 2;
@@ -45,29 +45,28 @@ int main(int argc, char** argv) {
   // Blocked before any thread exists, so every thread inherits the mask
   // and the signals wait for sigwait below instead of interrupting a
   // handler; stopping the server from a signal handler would not be safe.
-  const sigset_t signals = stop_signals();
+  const sigset_t signals = StopSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   // A client that hangs up mid-answer must not end the service.
   std::signal(SIGPIPE, SIG_IGN);
 
   try {
     Service service(*parsed.options);
-    if (!parsed.options->port_file.empty())
-      write_port_file(parsed.options->port_file, service.port());
-    if (const auto* library = service.library()) {
-      const auto& report = library->index_report();
-      std::cerr << "tunevolt-service: library of " << report.tracks() << " tracks in "
-                << parsed.options->library_dir << " (" << report.added << " added, "
+    if (!parsed.options->portFile.empty()) WritePortFile(parsed.options->portFile, service.Port());
+    if (const auto* library = service.GetLibrary()) {
+      const auto& report = library->LastIndexReport();
+      std::cerr << "tunevolt-service: library of " << report.Tracks() << " tracks in "
+                << parsed.options->libraryDir << " (" << report.added << " added, "
                 << report.changed << " changed, " << report.removed << " removed), indexed in "
                 << report.elapsed.count() << " ms\n";
     }
-    std::cerr << "tunevolt-service: listening on " << parsed.options->bind_address << ":"
-              << service.port() << (parsed.options->control ? " (control on)" : "") << "\n";
+    std::cerr << "tunevolt-service: listening on " << parsed.options->bindAddress << ":"
+              << service.Port() << (parsed.options->control ? " (control on)" : "") << "\n";
 
-    std::jthread server([&service] { service.run(); });
+    std::jthread server([&service] { service.Run(); });
     int received = 0;
     sigwait(&signals, &received);
-    service.stop();
+    service.Stop();
   } catch (const std::exception& e) {
     std::cerr << "tunevolt-service: " << e.what() << "\n";
     return 1;

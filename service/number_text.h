@@ -7,7 +7,7 @@
 // A whole decimal number within [low, high] with nothing around it, as
 // command-line values and control arguments must be.
 template <typename Number>
-std::optional<Number> parse_number(std::string_view text, Number low, Number high) {
+std::optional<Number> ParseNumber(std::string_view text, Number low, Number high) {
   Number value{};
   const auto* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);

@@ -15,13 +15,13 @@
 
 namespace {
 
-ParsedCommandLine usage_error(const std::string& what) {
-  return {std::nullopt, "tunevolt-service: " + what + "\n" + usage_text(), false};
+ParsedCommandLine UsageError(const std::string& what) {
+  return {std::nullopt, "tunevolt-service: " + what + "\n" + UsageText(), false};
 }
 
 }  // namespace
 
-std::string usage_text() {
+std::string UsageText() {
   return "usage: tunevolt-service [--bind ADDR] [--port N] [--port-file FILE]\n"
          "                        [--service-host H] [--home-host H] [--control] [--log FILE]\n"
          "                        [--files DIR] [--files-host H] [--library DIR --db FILE]\n"
@@ -42,22 +42,22 @@ std::string usage_text() {
          "                     invitations and feedback (made when missing)\n";
 }
 
-ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   Options options;
-  std::string service_host = TUNEVOLT_SERVICE_HOST;
-  std::string home_host = TUNEVOLT_HOME_HOST;
-  std::string port_text = "0";
-  const std::map<std::string, std::string*> with_value{
-      {"--bind", &options.bind_address},   {"--port", &port_text},
-      {"--port-file", &options.port_file}, {"--service-host", &service_host},
-      {"--home-host", &home_host},         {"--log", &options.log_file},
-      {"--files", &options.files_dir},     {"--files-host", &options.files_host},
-      {"--library", &options.library_dir}, {"--db", &options.library_db},
+  std::string serviceHost = TUNEVOLT_SERVICE_HOST;
+  std::string homeHost = TUNEVOLT_HOME_HOST;
+  std::string portText = "0";
+  const std::map<std::string, std::string*> withValue{
+      {"--bind", &options.bindAddress},   {"--port", &portText},
+      {"--port-file", &options.portFile}, {"--service-host", &serviceHost},
+      {"--home-host", &homeHost},         {"--log", &options.logFile},
+      {"--files", &options.filesDir},     {"--files-host", &options.filesHost},
+      {"--library", &options.libraryDir}, {"--db", &options.libraryDb},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") return {std::nullopt, usage_text(), true};
+    if (arg == "--help" || arg == "-h") return {std::nullopt, UsageText(), true};
     if (arg == "--control") {
       options.control = true;
       continue;
@@ -65,32 +65,32 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     // Both "--name value" and "--name=value".
     const auto equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const auto slot = with_value.find(name);
-    if (slot == with_value.end()) return usage_error("unknown option " + arg);
+    const auto slot = withValue.find(name);
+    if (slot == withValue.end()) return UsageError("unknown option " + arg);
     if (equals != std::string::npos) {
       *slot->second = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       *slot->second = args[++i];
     } else {
-      return usage_error(name + " needs a value");
+      return UsageError(name + " needs a value");
     }
   }
 
-  const auto port = parse_number<int>(port_text, 0, 65535);
-  if (!port) return usage_error("--port needs a number from 0 to 65535, not '" + port_text + "'");
+  const auto port = ParseNumber<int>(portText, 0, 65535);
+  if (!port) return UsageError("--port needs a number from 0 to 65535, not '" + portText + "'");
   options.port = *port;
-  if (service_host.empty() || home_host.empty()) return usage_error("host names cannot be empty");
-  options.service_host = normalize_authority(service_host);
-  options.home_host = normalize_authority(home_host);
-  if (options.files_host.empty()) return usage_error("host names cannot be empty");
-  options.files_host = normalize_authority(options.files_host);
-  if (options.library_dir.empty() != options.library_db.empty())
-    return usage_error("--library and --db go together");
+  if (serviceHost.empty() || homeHost.empty()) return UsageError("host names cannot be empty");
+  options.serviceHost = NormalizeAuthority(serviceHost);
+  options.homeHost = NormalizeAuthority(homeHost);
+  if (options.filesHost.empty()) return UsageError("host names cannot be empty");
+  options.filesHost = NormalizeAuthority(options.filesHost);
+  if (options.libraryDir.empty() != options.libraryDb.empty())
+    return UsageError("--library and --db go together");
   // The library's results point at the files host, so it serves their folder.
-  if (!options.library_dir.empty()) {
-    if (!options.files_dir.empty() && options.files_dir != options.library_dir)
-      return usage_error("--files cannot name another folder than --library");
-    options.files_dir = options.library_dir;
+  if (!options.libraryDir.empty()) {
+    if (!options.filesDir.empty() && options.filesDir != options.libraryDir)
+      return UsageError("--files cannot name another folder than --library");
+    options.filesDir = options.libraryDir;
   }
   return {std::move(options), {}, false};
 }

@@ -5,20 +5,20 @@
 #include <vector>
 
 struct Options {
-  std::string bind_address = "127.0.0.1";
-  int port = 0;  // 0: the system picks a free port; see port_file
-  std::string port_file;
-  std::string service_host;  // normalized with normalize_authority
-  std::string home_host;
+  std::string bindAddress = "127.0.0.1";
+  int port = 0;  // 0: the system picks a free port; see portFile
+  std::string portFile;
+  std::string serviceHost;  // normalized with NormalizeAuthority
+  std::string homeHost;
   bool control = false;
-  std::string log_file;
-  std::string files_dir;  // served on files_host; empty: only scripted files
-  std::string files_host = "files.tunevolt.example";  // normalized with normalize_authority
-  // Library mode: the MP3 files below library_dir answer the searches
-  // (files_dir is then the same folder); library_db keeps their index and
+  std::string logFile;
+  std::string filesDir;  // served on filesHost; empty: only scripted files
+  std::string filesHost = "files.tunevolt.example";  // normalized with NormalizeAuthority
+  // Library mode: the MP3 files below libraryDir answer the searches
+  // (filesDir is then the same folder); libraryDb keeps their index and
   // the invitations and feedback received. Both or neither.
-  std::string library_dir;
-  std::string library_db;
+  std::string libraryDir;
+  std::string libraryDb;
 };
 
 struct ParsedCommandLine {
@@ -28,6 +28,6 @@ struct ParsedCommandLine {
 };
 
 // args excludes the program name.
-ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-std::string usage_text();
+std::string UsageText();

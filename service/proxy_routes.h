@@ -8,5 +8,5 @@
 // The scripts of the service host and the home-site host. Adding one is
 // adding a line here. library is null unless the service runs in library
 // mode.
-std::vector<ProxyRoute> make_proxy_routes(const Options& options, const Script& script,
-                                          Library* library);
+std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& script,
+                                        Library* library);

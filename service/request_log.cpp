@@ -2,35 +2,36 @@
 
 #include <stdexcept>
 
-std::string format_log_line(std::string_view method, std::string_view raw_target,
-                            std::string_view normalized_url, std::string_view user_agent) {
+std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
+                          std::string_view normalizedUrl, std::string_view userAgent) {
   std::string line;
-  line.reserve(method.size() + raw_target.size() + normalized_url.size() + user_agent.size() + 4);
+  line.reserve(method.size() + rawTarget.size() + normalizedUrl.size() + userAgent.size() + 4);
   line.append(method).append("\t");
-  line.append(raw_target).append("\t");
-  line.append(normalized_url).append("\t");
-  line.append(user_agent).append("\n");
+  line.append(rawTarget).append("\t");
+  line.append(normalizedUrl).append("\t");
+  line.append(userAgent).append("\n");
   return line;
 }
 
-RequestLog::RequestLog(const std::string& file_path) {
-  if (file_path.empty()) return;
-  file_.open(file_path, std::ios::binary | std::ios::app);
-  if (!file_) throw std::runtime_error("cannot open log file " + file_path);
+RequestLog::RequestLog(const std::string& filePath) {
+  if (filePath.empty()) return;
+  m_file.open(filePath, std::ios::binary | std::ios::app);
+  if (!m_file) throw std::runtime_error("cannot open log file " + filePath);
 }
 
-void RequestLog::append(const std::string& line) {
-  std::lock_guard lock(mutex_);
-  lines_ += line;
-  if (file_.is_open()) file_.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
+void RequestLog::Append(const std::string& line) {
+  std::lock_guard lock(m_mutex);
+  m_lines += line;
+  if (m_file.is_open())
+    m_file.write(line.data(), static_cast<std::streamsize>(line.size())).flush();
 }
 
-std::string RequestLog::text() const {
-  std::lock_guard lock(mutex_);
-  return lines_;
+std::string RequestLog::Text() const {
+  std::lock_guard lock(m_mutex);
+  return m_lines;
 }
 
-void RequestLog::clear() {
-  std::lock_guard lock(mutex_);
-  lines_.clear();
+void RequestLog::Clear() {
+  std::lock_guard lock(m_mutex);
+  m_lines.clear();
 }

@@ -10,23 +10,23 @@
 //   method, raw target, normalized absolute URL, User-Agent.
 // None of the fields can hold a line break (HTTP framing forbids it in the
 // request line and header values), so a line is always one request.
-std::string format_log_line(std::string_view method, std::string_view raw_target,
-                            std::string_view normalized_url, std::string_view user_agent);
+std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
+                          std::string_view normalizedUrl, std::string_view userAgent);
 
 class RequestLog {
  public:
   // An empty path keeps the log in memory only. Throws when the file
   // cannot be opened, because a test run would otherwise lose its evidence
   // silently.
-  explicit RequestLog(const std::string& file_path);
+  explicit RequestLog(const std::string& filePath);
 
-  void append(const std::string& line);
-  std::string text() const;
+  void Append(const std::string& line);
+  std::string Text() const;
   // Forgets what is in memory; the file keeps the whole history.
-  void clear();
+  void Clear();
 
  private:
-  mutable std::mutex mutex_;
-  std::string lines_;
-  std::ofstream file_;
+  mutable std::mutex m_mutex;
+  std::string m_lines;
+  std::ofstream m_file;
 };

@@ -9,7 +9,7 @@
 using RouteHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
 // A script on one of the hosts reached through the proxy. authority is in
-// the form ProxyTarget::authority() gives; path is the path without query.
+// the form ProxyTarget::Authority() gives; path is the path without query.
 struct ProxyRoute {
   std::string authority;
   std::string path;
@@ -23,4 +23,4 @@ struct ControlRoute {
   RouteHandler handler;
 };
 
-void answer_text(httplib::Response& res, int status, const std::string& body);
+void AnswerText(httplib::Response& res, int status, const std::string& body);

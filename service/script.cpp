@@ -13,63 +13,62 @@ const std::string Script::kDefaultSearchBody =
 
 const std::string Script::kDefaultVersion = "100";
 
-std::string Script::search_body() const {
-  std::lock_guard lock(mutex_);
-  return search_body_.value_or(kDefaultSearchBody);
+std::string Script::SearchBody() const {
+  std::lock_guard lock(m_mutex);
+  return m_searchBody.value_or(kDefaultSearchBody);
 }
 
-void Script::set_search_body(std::string body) {
-  std::lock_guard lock(mutex_);
-  search_body_ = std::move(body);
+void Script::SetSearchBody(std::string body) {
+  std::lock_guard lock(m_mutex);
+  m_searchBody = std::move(body);
 }
 
-std::optional<std::string> Script::scripted_search_body() const {
-  std::lock_guard lock(mutex_);
-  return search_body_;
+std::optional<std::string> Script::ScriptedSearchBody() const {
+  std::lock_guard lock(m_mutex);
+  return m_searchBody;
 }
 
-std::string Script::version() const {
-  std::lock_guard lock(mutex_);
-  return version_;
+std::string Script::Version() const {
+  std::lock_guard lock(m_mutex);
+  return m_version;
 }
 
-void Script::set_version(std::string text) {
-  std::lock_guard lock(mutex_);
-  version_ = std::move(text);
+void Script::SetVersion(std::string text) {
+  std::lock_guard lock(m_mutex);
+  m_version = std::move(text);
 }
 
-void Script::set_fault(std::string_view host, std::string path, Fault fault) {
-  auto key = std::make_pair(normalize_authority(host), std::move(path));
-  std::lock_guard lock(mutex_);
-  faults_.insert_or_assign(std::move(key), fault);
+void Script::SetFault(std::string_view host, std::string path, Fault fault) {
+  auto key = std::make_pair(NormalizeAuthority(host), std::move(path));
+  std::lock_guard lock(m_mutex);
+  m_faults.insert_or_assign(std::move(key), fault);
 }
 
-std::optional<Fault> Script::fault_for(const std::string& authority,
-                                       const std::string& path) const {
-  std::lock_guard lock(mutex_);
-  const auto found = faults_.find({authority, path});
-  if (found == faults_.end()) return std::nullopt;
+std::optional<Fault> Script::FaultFor(const std::string& authority, const std::string& path) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_faults.find({authority, path});
+  if (found == m_faults.end()) return std::nullopt;
   return found->second;
 }
 
-void Script::set_file(std::string_view host, std::string path, std::string bytes) {
-  auto key = std::make_pair(normalize_authority(host), std::move(path));
+void Script::SetFile(std::string_view host, std::string path, std::string bytes) {
+  auto key = std::make_pair(NormalizeAuthority(host), std::move(path));
   auto file = std::make_shared<const std::string>(std::move(bytes));
-  std::lock_guard lock(mutex_);
-  files_.insert_or_assign(std::move(key), std::move(file));
+  std::lock_guard lock(m_mutex);
+  m_files.insert_or_assign(std::move(key), std::move(file));
 }
 
-std::shared_ptr<const std::string> Script::file_for(const std::string& authority,
-                                                    const std::string& path) const {
-  std::lock_guard lock(mutex_);
-  const auto found = files_.find({authority, path});
-  return found == files_.end() ? nullptr : found->second;
+std::shared_ptr<const std::string> Script::FileFor(const std::string& authority,
+                                                   const std::string& path) const {
+  std::lock_guard lock(m_mutex);
+  const auto found = m_files.find({authority, path});
+  return found == m_files.end() ? nullptr : found->second;
 }
 
-void Script::reset() {
-  std::lock_guard lock(mutex_);
-  search_body_.reset();
-  version_ = kDefaultVersion;
-  faults_.clear();
-  files_.clear();
+void Script::Reset() {
+  std::lock_guard lock(m_mutex);
+  m_searchBody.reset();
+  m_version = kDefaultVersion;
+  m_faults.clear();
+  m_files.clear();
 }

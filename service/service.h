@@ -22,27 +22,27 @@ class Service {
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
 
-  int port() const { return port_; }
+  int Port() const { return m_port; }
   // Null unless the service runs in library mode.
-  const Library* library() const { return library_.get(); }
-  // Serves until stop(), which is for another thread to call.
-  void run();
-  void stop();
+  const Library* GetLibrary() const { return m_library.get(); }
+  // Serves until Stop(), which is for another thread to call.
+  void Run();
+  void Stop();
 
  private:
-  void handle(const httplib::Request& req, httplib::Response& res);
-  void handle_proxied(const ProxyTarget& target, const httplib::Request& req,
-                      httplib::Response& res);
-  void handle_control(const httplib::Request& req, httplib::Response& res);
+  void Handle(const httplib::Request& req, httplib::Response& res);
+  void HandleProxied(const ProxyTarget& target, const httplib::Request& req,
+                     httplib::Response& res);
+  void HandleControl(const httplib::Request& req, httplib::Response& res);
 
-  Options options_;
-  Script script_;
-  RequestLog log_;
-  std::unique_ptr<Library> library_;  // before the routes, which use it
-  std::vector<ProxyRoute> proxy_routes_;
-  FileHost files_;
-  std::vector<ControlRoute> control_routes_;
-  httplib::Server server_;
-  int port_ = -1;
-  std::atomic<bool> run_ended_ = false;
+  Options m_options;
+  Script m_script;
+  RequestLog m_log;
+  std::unique_ptr<Library> m_library;  // before the routes, which use it
+  std::vector<ProxyRoute> m_proxyRoutes;
+  FileHost m_files;
+  std::vector<ControlRoute> m_controlRoutes;
+  httplib::Server m_server;
+  int m_port = -1;
+  std::atomic<bool> m_runEnded = false;
 };

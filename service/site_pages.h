@@ -10,12 +10,12 @@
 // scripts' requests are recorded by the request log like every other.
 
 // The banner for a search: a small page that names the query it was given.
-std::string ads_page(std::string_view query);
+std::string AdsPage(std::string_view query);
 // Text made safe to put between HTML tags or inside a quoted attribute.
-std::string escape_html(std::string_view text);
+std::string EscapeHtml(std::string_view text);
 
-void serve_ads_page(const httplib::Request& req, httplib::Response& res);
-void serve_home_page(const httplib::Request& req, httplib::Response& res);
-void serve_help_page(const httplib::Request& req, httplib::Response& res);
-void serve_invitation_script(const httplib::Request& req, httplib::Response& res);
-void serve_feedback_script(const httplib::Request& req, httplib::Response& res);
+void ServeAdsPage(const httplib::Request& req, httplib::Response& res);
+void ServeHomePage(const httplib::Request& req, httplib::Response& res);
+void ServeHelpPage(const httplib::Request& req, httplib::Response& res);
+void ServeInvitationScript(const httplib::Request& req, httplib::Response& res);
+void ServeFeedbackScript(const httplib::Request& req, httplib::Response& res);

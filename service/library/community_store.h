@@ -6,14 +6,14 @@
 #include <string>
 
 // What users sent through the program's tell-a-friend dialog and feedback
-// box, kept in the tables of prepare_library_schema. Texts are UTF-8.
+// box, kept in the tables of PrepareLibrarySchema. Texts are UTF-8.
 class CommunityStore {
  public:
-  explicit CommunityStore(Database& db) : db_(db) {}
+  explicit CommunityStore(Database& db) : m_db(db) {}
 
-  void add_invitation(const std::string& name, const std::array<std::string, 4>& emails);
-  void add_feedback(const std::string& text);
+  void AddInvitation(const std::string& name, const std::array<std::string, 4>& emails);
+  void AddFeedback(const std::string& text);
 
  private:
-  Database& db_;
+  Database& m_db;
 };

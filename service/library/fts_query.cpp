@@ -4,12 +4,12 @@ namespace {
 
 // Control bytes count as blanks too: FTS5 reads its expression as a C
 // string, so a NUL inside a word would cut off its closing quote.
-bool blank(char c) {
+bool Blank(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte <= ' ' || byte == 0x7F;
 }
 
-std::string quoted(std::string_view word) {
+std::string Quoted(std::string_view word) {
   std::string out = "\"";
   for (const char c : word) {
     if (c == '"') out += '"';
@@ -20,16 +20,16 @@ std::string quoted(std::string_view word) {
 
 }  // namespace
 
-std::string fts_match_expression(std::string_view query) {
+std::string FtsMatchExpression(std::string_view query) {
   std::string expression;
   std::size_t i = 0;
   while (i < query.size()) {
-    while (i < query.size() && blank(query[i])) ++i;
+    while (i < query.size() && Blank(query[i])) ++i;
     const auto start = i;
-    while (i < query.size() && !blank(query[i])) ++i;
+    while (i < query.size() && !Blank(query[i])) ++i;
     if (i == start) break;
     if (!expression.empty()) expression += ' ';
-    expression += quoted(query.substr(start, i - start));
+    expression += Quoted(query.substr(start, i - start));
   }
   // A word of punctuation alone is a phrase of no tokens, which FTS5 skips.
   if (!expression.empty()) expression += " *";

@@ -10,4 +10,4 @@
 // word the tokenizer splits further ("AC/DC") must match as a phrase. The
 // last word also matches as a prefix, so a half-typed word finds something.
 // An empty string when there is no word at all.
-std::string fts_match_expression(std::string_view query);
+std::string FtsMatchExpression(std::string_view query);

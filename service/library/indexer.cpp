@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_mp3(const fs::path& file) {
+bool IsMp3(const fs::path& file) {
   std::string extension = file.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -30,7 +30,7 @@ struct FileFacts {
 
 // From stat() rather than std::filesystem: the size and the calendar date
 // come from one look at the file, and st_mtim is in the system's own epoch.
-std::optional<FileFacts> facts_of(const fs::path& file) {
+std::optional<FileFacts> FactsOf(const fs::path& file) {
   struct stat info {};
   if (stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   // UTC, so the dates do not move when the service moves to another zone.
@@ -45,7 +45,7 @@ std::optional<FileFacts> facts_of(const fs::path& file) {
 
 }  // namespace
 
-IndexReport update_index(Database& db, const fs::path& folder) {
+IndexReport UpdateIndex(Database& db, const fs::path& folder) {
   std::error_code error;
   if (!fs::is_directory(folder, error))
     throw std::runtime_error("library folder " + folder.string() + " is not a folder");
@@ -54,19 +54,19 @@ IndexReport update_index(Database& db, const fs::path& folder) {
   IndexReport report;
   Transaction transaction(db);
   TrackStore store(db);
-  auto unseen = store.stamps();
+  auto unseen = store.Stamps();
 
   fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
                                         error);
   for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
     const fs::path& file = walk->path();
-    if (!is_mp3(file)) continue;
-    const auto facts = facts_of(file);
+    if (!IsMp3(file)) continue;
+    const auto facts = FactsOf(file);
     if (!facts) continue;
     const std::string path = file.lexically_relative(folder).generic_string();
     const auto known = unseen.find(path);
-    const bool is_new = known == unseen.end();
-    if (!is_new) {
+    const bool isNew = known == unseen.end();
+    if (!isNew) {
       const bool same = known->second == facts->stamp;
       unseen.erase(known);
       if (same) {
@@ -79,20 +79,20 @@ IndexReport update_index(Database& db, const fs::path& folder) {
     track.size = facts->stamp.size;
     track.modified = facts->stamp.modified;
     track.date = facts->date;
-    track.name = windows1252_to_utf8(file.stem().string());
-    track.tags = read_track_tags(file);
-    store.put(track);
-    ++(is_new ? report.added : report.changed);
+    track.name = Windows1252ToUtf8(file.stem().string());
+    track.tags = ReadTrackTags(file);
+    store.Put(track);
+    ++(isNew ? report.added : report.changed);
   }
   if (error)
     throw std::runtime_error("cannot read library folder " + folder.string() + ": " +
                              error.message());
 
   for (const auto& [path, stamp] : unseen) {
-    store.remove(path);
+    store.Remove(path);
     ++report.removed;
   }
-  transaction.commit();
+  transaction.Commit();
   report.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
   return report;

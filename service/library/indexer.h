@@ -12,7 +12,7 @@ struct IndexReport {
   int unchanged = 0;
   std::chrono::milliseconds elapsed{0};
 
-  int tracks() const { return added + changed + unchanged; }
+  int Tracks() const { return added + changed + unchanged; }
 };
 
 // Brings the index in line with the MP3 files (any letter case of ".mp3")
@@ -21,4 +21,4 @@ struct IndexReport {
 // cannot be read are skipped; links to folders are not followed, so a loop
 // of links cannot trap the walk. One transaction: a failure leaves the
 // previous index whole.
-IndexReport update_index(Database& db, const std::filesystem::path& folder);
+IndexReport UpdateIndex(Database& db, const std::filesystem::path& folder);

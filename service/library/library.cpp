@@ -12,42 +12,42 @@
 namespace {
 
 // A parameter's text as UTF-8; a missing parameter is empty text.
-std::string parameter(std::string_view raw_query, std::string_view name) {
-  return windows1252_to_utf8(query_parameter(raw_query, name).value_or(std::string()));
+std::string Parameter(std::string_view rawQuery, std::string_view name) {
+  return Windows1252ToUtf8(QueryParameter(rawQuery, name).value_or(std::string()));
 }
 
 }  // namespace
 
 Library::Library(const LibraryOptions& options)
-    : db_(options.database), files_url_(options.files_url) {
-  prepare_library_schema(db_);
-  index_report_ = update_index(db_, options.folder);
+    : m_db(options.database), m_filesUrl(options.filesUrl) {
+  PrepareLibrarySchema(m_db);
+  m_indexReport = UpdateIndex(m_db, options.folder);
 }
 
-std::string Library::answer_search(std::string_view raw_query) {
-  const auto expression = fts_match_expression(parameter(raw_query, "q"));
-  std::lock_guard lock(mutex_);
-  return format_search_answer(TrackStore(db_).search(expression, kMaxResults), files_url_);
+std::string Library::AnswerSearch(std::string_view rawQuery) {
+  const auto expression = FtsMatchExpression(Parameter(rawQuery, "q"));
+  std::lock_guard lock(m_mutex);
+  return FormatSearchAnswer(TrackStore(m_db).Search(expression, kMaxResults), m_filesUrl);
 }
 
-void Library::record_invitation(std::string_view raw_query) {
+void Library::RecordInvitation(std::string_view rawQuery) {
   const std::array<std::string, 4> emails = {
-      parameter(raw_query, "email1"), parameter(raw_query, "email2"),
-      parameter(raw_query, "email3"), parameter(raw_query, "email4")};
-  const auto name = parameter(raw_query, "name");
-  std::lock_guard lock(mutex_);
-  CommunityStore(db_).add_invitation(name, emails);
+      Parameter(rawQuery, "email1"), Parameter(rawQuery, "email2"), Parameter(rawQuery, "email3"),
+      Parameter(rawQuery, "email4")};
+  const auto name = Parameter(rawQuery, "name");
+  std::lock_guard lock(m_mutex);
+  CommunityStore(m_db).AddInvitation(name, emails);
 }
 
-void Library::record_feedback(std::string_view raw_query) {
-  const auto text = parameter(raw_query, "fb");
-  std::lock_guard lock(mutex_);
-  CommunityStore(db_).add_feedback(text);
+void Library::RecordFeedback(std::string_view rawQuery) {
+  const auto text = Parameter(rawQuery, "fb");
+  std::lock_guard lock(m_mutex);
+  CommunityStore(m_db).AddFeedback(text);
 }
 
-void Library::record_if_community(std::string_view path, std::string_view raw_query) {
+void Library::RecordIfCommunity(std::string_view path, std::string_view rawQuery) {
   if (path == kInvitationScript)
-    record_invitation(raw_query);
+    RecordInvitation(rawQuery);
   else if (path == kFeedbackScript)
-    record_feedback(raw_query);
+    RecordFeedback(rawQuery);
 }

@@ -11,7 +11,7 @@
 struct LibraryOptions {
   std::filesystem::path folder;  // searched for MP3 files, recursively
   std::string database;          // SQLite file, made when missing
-  std::string files_url;         // "http://files-host/": where the folder is served
+  std::string filesUrl;          // "http://files-host/": where the folder is served
 };
 
 // The library mode of the service: a folder of MP3 files searched through
@@ -24,26 +24,26 @@ class Library {
   // before the first search can arrive. Throws when either fails.
   explicit Library(const LibraryOptions& options);
 
-  const IndexReport& index_report() const { return index_report_; }
+  const IndexReport& LastIndexReport() const { return m_indexReport; }
 
-  // The answer to a search request; `raw_query` is the request's query
+  // The answer to a search request; `rawQuery` is the request's query
   // string as it came, still escaped ("id=...&q=...").
-  std::string answer_search(std::string_view raw_query);
+  std::string AnswerSearch(std::string_view rawQuery);
 
   // An invitation request ("email1=...&&email2=...&&name=...") and a
   // feedback request ("fb=..."), as they came.
-  void record_invitation(std::string_view raw_query);
-  void record_feedback(std::string_view raw_query);
+  void RecordInvitation(std::string_view rawQuery);
+  void RecordFeedback(std::string_view rawQuery);
   // Records the request when `path` (on the service host) is the
   // invitation or the feedback script; ignores any other.
-  void record_if_community(std::string_view path, std::string_view raw_query);
+  void RecordIfCommunity(std::string_view path, std::string_view rawQuery);
 
   // More would only make the program's list longer than anyone reads.
   static constexpr int kMaxResults = 200;
 
  private:
-  std::mutex mutex_;
-  Database db_;
-  std::string files_url_;
-  IndexReport index_report_;
+  std::mutex m_mutex;
+  Database m_db;
+  std::string m_filesUrl;
+  IndexReport m_indexReport;
 };

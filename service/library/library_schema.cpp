@@ -58,23 +58,23 @@ CREATE TABLE feedback (
 );
 )sql";
 
-int schema_version(const Database& db) {
+int SchemaVersion(const Database& db) {
   Statement version(db, "PRAGMA user_version");
-  return version.step() ? static_cast<int>(version.integer(0)) : 0;
+  return version.Step() ? static_cast<int>(version.Integer(0)) : 0;
 }
 
 }  // namespace
 
-void prepare_library_schema(Database& db) {
+void PrepareLibrarySchema(Database& db) {
   // Readers such as the sqlite3 shell may look in while the service runs.
-  db.execute("PRAGMA journal_mode = WAL");
-  const int version = schema_version(db);
+  db.Execute("PRAGMA journal_mode = WAL");
+  const int version = SchemaVersion(db);
   if (version == kSchemaVersion) return;
   if (version != 0)
     throw SqliteError("the database has schema version " + std::to_string(version) +
                       ", this service knows version " + std::to_string(kSchemaVersion));
   Transaction transaction(db);
-  db.execute(kSchema);
-  db.execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-  transaction.commit();
+  db.Execute(kSchema);
+  db.Execute(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+  transaction.Commit();
 }

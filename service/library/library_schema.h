@@ -5,4 +5,4 @@
 // Creates the tables on first use: the tracks with their full-text index,
 // and the invitations and feedback the program sends. Throws when the file
 // was made by a later version of the service.
-void prepare_library_schema(Database& db);
+void PrepareLibrarySchema(Database& db);

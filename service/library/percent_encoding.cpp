@@ -2,12 +2,12 @@
 
 namespace {
 
-bool unreserved(unsigned char c) {
+bool Unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~';
 }
 
-int hex_value(char c) {
+int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -16,13 +16,13 @@ int hex_value(char c) {
 
 }  // namespace
 
-std::string escape_url_path(std::string_view path) {
+std::string EscapeUrlPath(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(path.size());
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    if (unreserved(byte) || c == '/') {
+    if (Unreserved(byte) || c == '/') {
       out += c;
     } else {
       out += '%';
@@ -33,13 +33,13 @@ std::string escape_url_path(std::string_view path) {
   return out;
 }
 
-std::string percent_decode(std::string_view text) {
+std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-        hex_value(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else {
       out += text[i];
@@ -48,14 +48,14 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> query_parameter(std::string_view query, std::string_view name) {
+std::optional<std::string> QueryParameter(std::string_view query, std::string_view name) {
   while (!query.empty()) {
     const auto end = query.find('&');
     const auto pair = query.substr(0, end);
     const auto equals = pair.find('=');
-    if (percent_decode(pair.substr(0, equals)) == name)
+    if (PercentDecode(pair.substr(0, equals)) == name)
       return equals == std::string_view::npos ? std::string()
-                                              : percent_decode(pair.substr(equals + 1));
+                                              : PercentDecode(pair.substr(equals + 1));
     if (end == std::string_view::npos) break;
     query.remove_prefix(end + 1);
   }

@@ -8,13 +8,13 @@
 // the unreserved ones (A-Z a-z 0-9 - . _ ~) and the '/' between folders
 // becomes %XX, so spaces, '%', '#', '?' and non-ASCII names reach the file
 // host intact, and no URL can carry the answer's '|' separator.
-std::string escape_url_path(std::string_view path);
+std::string EscapeUrlPath(std::string_view path);
 
 // Turns every %XX into its byte; a '%' not followed by two hex digits stays
 // as it is. '+' stays '+': the program escapes a space as %20.
-std::string percent_decode(std::string_view text);
+std::string PercentDecode(std::string_view text);
 
 // The decoded value of the first parameter `name` in a raw query string
 // ("a=1&b=2"; empty pairs, as in "a=1&&b=2", are skipped). nullopt when the
 // parameter is absent.
-std::optional<std::string> query_parameter(std::string_view query, std::string_view name);
+std::optional<std::string> QueryParameter(std::string_view query, std::string_view name);

@@ -18,6 +18,6 @@
 // The program puts every row above the ones before it, so the lines go
 // from the weakest match to the best: the best match is the top row.
 //
-// `best_first` as TrackStore::search gives it; `files_url` is the file
+// `bestFirst` as TrackStore::Search gives it; `filesUrl` is the file
 // host's URL ending in '/', to which each track's escaped path is added.
-std::string format_search_answer(const std::vector<Track>& best_first, std::string_view files_url);
+std::string FormatSearchAnswer(const std::vector<Track>& bestFirst, std::string_view filesUrl);

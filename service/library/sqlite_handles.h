@@ -22,15 +22,15 @@ class Database {
   // Creates the file when it does not exist.
   explicit Database(const std::string& path);
 
-  sqlite3* get() const { return handle_.get(); }
+  sqlite3* Get() const { return m_handle.get(); }
   // For statements without parameters or results (schema, pragmas).
-  void execute(const char* sql);
+  void Execute(const char* sql);
 
  private:
   struct Close {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
   };
-  std::unique_ptr<sqlite3, Close> handle_;
+  std::unique_ptr<sqlite3, Close> m_handle;
 };
 
 class Statement {
@@ -38,28 +38,28 @@ class Statement {
   Statement(const Database& db, std::string_view sql);
 
   // Parameters count from 1, as in SQLite.
-  Statement& bind(int index, std::string_view text);
-  Statement& bind(int index, std::int64_t value);
+  Statement& Bind(int index, std::string_view text);
+  Statement& Bind(int index, std::int64_t value);
 
   // True while a row is there to read; false once the statement is done.
-  bool step();
+  bool Step();
   // Runs a statement that returns no rows.
-  void run();
+  void Run();
   // Makes the statement ready for new parameters.
-  void reset();
+  void Reset();
 
-  std::string text(int column) const;
-  std::int64_t integer(int column) const;
+  std::string Text(int column) const;
+  std::int64_t Integer(int column) const;
 
  private:
   struct Finalize {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
   };
-  sqlite3* db_;
-  std::unique_ptr<sqlite3_stmt, Finalize> handle_;
+  sqlite3* m_db;
+  std::unique_ptr<sqlite3_stmt, Finalize> m_handle;
 };
 
-// Rolls back unless commit() was reached, so an exception halfway through an
+// Rolls back unless Commit() was reached, so an exception halfway through an
 // update leaves the database as it was.
 class Transaction {
  public:
@@ -68,9 +68,9 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void commit();
+  void Commit();
 
  private:
-  Database& db_;
-  bool done_ = false;
+  Database& m_db;
+  bool m_done = false;
 };

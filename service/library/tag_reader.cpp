@@ -10,7 +10,7 @@ namespace {
 // The answer separates fields with '|' and results with line breaks, so
 // neither may come out of a tag; other control characters would only show
 // as boxes.
-std::string clean(const TagLib::String& text) {
+std::string Clean(const TagLib::String& text) {
   std::string out = text.stripWhiteSpace().to8Bit(true);
   std::replace_if(
       out.begin(), out.end(),
@@ -20,14 +20,14 @@ std::string clean(const TagLib::String& text) {
 
 }  // namespace
 
-TrackTags read_track_tags(const std::filesystem::path& file) {
+TrackTags ReadTrackTags(const std::filesystem::path& file) {
   TrackTags tags;
   TagLib::MPEG::File mp3(file.c_str(), true, TagLib::AudioProperties::Fast);
   if (!mp3.isValid()) return tags;
   if (const auto* tag = mp3.tag()) {
-    tags.title = clean(tag->title());
-    tags.album = clean(tag->album());
-    tags.artist = clean(tag->artist());
+    tags.title = Clean(tag->title());
+    tags.album = Clean(tag->album());
+    tags.artist = Clean(tag->artist());
     tags.year = static_cast<int>(tag->year());
   }
   if (const auto* audio = mp3.audioProperties()) {

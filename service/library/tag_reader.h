@@ -16,4 +16,4 @@ struct TrackTags {
 
 // Reads ID3v2, then ID3v1 (TagLib merges both). A file TagLib cannot read
 // gives empty tags: it is still a file someone may search for by its name.
-TrackTags read_track_tags(const std::filesystem::path& file);
+TrackTags ReadTrackTags(const std::filesystem::path& file);

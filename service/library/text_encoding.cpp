@@ -14,19 +14,19 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-char32_t code_point_of_byte(unsigned char byte) {
+char32_t CodePointOfByte(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }
 
-std::optional<unsigned char> byte_of_code_point(char32_t code_point) {
-  if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF))
-    return static_cast<unsigned char>(code_point);
+std::optional<unsigned char> ByteOfCodePoint(char32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+    return static_cast<unsigned char>(codePoint);
   for (std::size_t i = 0; i < kHighControls.size(); ++i)
-    if (kHighControls[i] == code_point) return static_cast<unsigned char>(0x80 + i);
+    if (kHighControls[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
   return std::nullopt;
 }
 
-void append_utf8(std::string& out, char32_t c) {
+void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -41,7 +41,7 @@ void append_utf8(std::string& out, char32_t c) {
 
 // Decodes one code point at text[i], advancing i past it; nullopt (with i
 // past the first byte) for a malformed, overlong or surrogate sequence.
-std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(text[i++]);
   if (lead < 0x80) return lead;
   int extra = 0;
@@ -70,26 +70,26 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();)
-    if (!next_code_point(text, i)) return false;
+    if (!NextCodePoint(text, i)) return false;
   return true;
 }
 
-std::string windows1252_to_utf8(std::string_view text) {
-  if (is_valid_utf8(text)) return std::string(text);
+std::string Windows1252ToUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
   std::string out;
   out.reserve(text.size() * 2);
-  for (const char c : text) append_utf8(out, code_point_of_byte(static_cast<unsigned char>(c)));
+  for (const char c : text) AppendUtf8(out, CodePointOfByte(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::string utf8_to_windows1252(std::string_view text) {
+std::string Utf8ToWindows1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto code_point = next_code_point(text, i);
-    const auto byte = code_point ? byte_of_code_point(*code_point) : std::nullopt;
+    const auto codePoint = NextCodePoint(text, i);
+    const auto byte = codePoint ? ByteOfCodePoint(*codePoint) : std::nullopt;
     out += byte ? static_cast<char>(*byte) : '?';
   }
   return out;

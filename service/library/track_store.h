@@ -25,21 +25,21 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// The tracks table of a database prepared by prepare_library_schema.
+// The tracks table of a database prepared by PrepareLibrarySchema.
 class TrackStore {
  public:
-  explicit TrackStore(Database& db) : db_(db) {}
+  explicit TrackStore(Database& db) : m_db(db) {}
 
-  std::map<std::string, FileStamp> stamps() const;
+  std::map<std::string, FileStamp> Stamps() const;
   // Adds the track, or replaces the one with the same path.
-  void put(const Track& track);
-  void remove(const std::string& path);
+  void Put(const Track& track);
+  void Remove(const std::string& path);
 
   // The tracks that match an FTS5 expression, best first (bm25: a word
   // in the title weighs most, then artist and album, then the file name),
   // at most `limit` of them.
-  std::vector<Track> search(const std::string& match_expression, int limit) const;
+  std::vector<Track> Search(const std::string& matchExpression, int limit) const;
 
  private:
-  Database& db_;
+  Database& m_db;
 };

@@ -8,7 +8,7 @@
 #include <string_view>
 
 inline FaultOrError ParseFaultArguments(const std::map<std::string, std::string>& arguments) {
-  return parse_fault([&](std::string_view name) -> std::optional<std::string> {
+  return ParseFault([&](std::string_view name) -> std::optional<std::string> {
     const auto found = arguments.find(std::string(name));
     if (found == arguments.end()) return std::nullopt;
     return found->second;

@@ -40,31 +40,31 @@ TEST(Fault, RefusesBadArguments) {
 
 TEST(Script, FaultsAreKeyedByNormalizedHostAndExactPath) {
   Script script;
-  script.set_fault("SEARCH.tunevolt.example:80", "/mp3/mp3.cgi", Fault{FaultKind::Status, 500});
-  script.set_fault("files.example:8080", "/a%20b.mp3", Fault{FaultKind::Drop, 0});
+  script.SetFault("SEARCH.tunevolt.example:80", "/mp3/mp3.cgi", Fault{FaultKind::Status, 500});
+  script.SetFault("files.example:8080", "/a%20b.mp3", Fault{FaultKind::Drop, 0});
 
-  const auto search = script.fault_for("search.tunevolt.example", "/mp3/mp3.cgi");
+  const auto search = script.FaultFor("search.tunevolt.example", "/mp3/mp3.cgi");
   ASSERT_TRUE(search);
   EXPECT_EQ(search->status, 500);
-  EXPECT_TRUE(script.fault_for("files.example:8080", "/a%20b.mp3"));
+  EXPECT_TRUE(script.FaultFor("files.example:8080", "/a%20b.mp3"));
 
-  EXPECT_FALSE(script.fault_for("search.tunevolt.example", "/mp3/MP3.cgi"));
-  EXPECT_FALSE(script.fault_for("files.example", "/a%20b.mp3"));
-  EXPECT_FALSE(script.fault_for("files.example:8080", "/a b.mp3"));
+  EXPECT_FALSE(script.FaultFor("search.tunevolt.example", "/mp3/MP3.cgi"));
+  EXPECT_FALSE(script.FaultFor("files.example", "/a%20b.mp3"));
+  EXPECT_FALSE(script.FaultFor("files.example:8080", "/a b.mp3"));
 }
 
 TEST(Script, ResetForgetsEverythingScripted) {
   Script script;
-  script.set_search_body(std::string("x\0y", 3));
-  script.set_version("205");
-  script.set_fault("h", "/p", Fault{FaultKind::Drop, 0});
-  EXPECT_EQ(script.search_body(), std::string("x\0y", 3));
-  EXPECT_EQ(script.version(), "205");
+  script.SetSearchBody(std::string("x\0y", 3));
+  script.SetVersion("205");
+  script.SetFault("h", "/p", Fault{FaultKind::Drop, 0});
+  EXPECT_EQ(script.SearchBody(), std::string("x\0y", 3));
+  EXPECT_EQ(script.Version(), "205");
 
-  script.reset();
-  EXPECT_EQ(script.search_body(), Script::kDefaultSearchBody);
-  EXPECT_EQ(script.version(), "100");
-  EXPECT_FALSE(script.fault_for("h", "/p"));
+  script.Reset();
+  EXPECT_EQ(script.SearchBody(), Script::kDefaultSearchBody);
+  EXPECT_EQ(script.Version(), "100");
+  EXPECT_FALSE(script.FaultFor("h", "/p"));
 }
 
 }  // namespace

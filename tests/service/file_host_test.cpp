@@ -19,7 +19,7 @@ TEST(FileFault, ParsesEachKindWithItsArguments) {
   ASSERT_TRUE(trickle.fault) << trickle.error;
   EXPECT_EQ(trickle.fault->kind, FaultKind::Trickle);
   EXPECT_EQ(trickle.fault->bytes, 4096u);
-  EXPECT_EQ(trickle.fault->interval_ms, 50);
+  EXPECT_EQ(trickle.fault->intervalMs, 50);
 
   const auto drop = ParseFaultArguments({{"kind", "dropafter"}, {"bytes", "0"}});
   ASSERT_TRUE(drop.fault) << drop.error;
@@ -33,10 +33,10 @@ TEST(FileFault, ParsesEachKindWithItsArguments) {
   EXPECT_EQ(redirect.fault->status, 302);
   EXPECT_EQ(redirect.fault->location, "http://other.example/b.mp3");
 
-  EXPECT_TRUE(is_file_fault(*nolength.fault));
-  EXPECT_TRUE(is_file_fault(*trickle.fault));
-  EXPECT_TRUE(is_file_fault(*drop.fault));
-  EXPECT_FALSE(is_file_fault(*redirect.fault));
+  EXPECT_TRUE(IsFileFault(*nolength.fault));
+  EXPECT_TRUE(IsFileFault(*trickle.fault));
+  EXPECT_TRUE(IsFileFault(*drop.fault));
+  EXPECT_FALSE(IsFileFault(*redirect.fault));
 }
 
 TEST(FileFault, RefusesMissingOrBadArguments) {
@@ -68,34 +68,34 @@ class ScratchFolder {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "file-host-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    m_path = pattern;
   }
   ~ScratchFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(m_path, ignored);
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return m_path; }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(FileBelow, FindsFilesByTheirEscapedPathAndNothingOutsideTheFolder) {
   ScratchFolder root;
-  const auto served = root.path() / "served";
-  write_file(served / "a.mp3", "a");
-  write_file(served / "Album One" / "two words.mp3", "b");
-  write_file(served / "100%.mp3", "c");
-  write_file(root.path() / "secret.mp3", "outside");
+  const auto served = root.Path() / "served";
+  WriteFile(served / "a.mp3", "a");
+  WriteFile(served / "Album One" / "two words.mp3", "b");
+  WriteFile(served / "100%.mp3", "c");
+  WriteFile(root.Path() / "secret.mp3", "outside");
   std::filesystem::create_directories(served / "folder.mp3");
 
   const struct {
-    const char* wire_path;
+    const char* wirePath;
     std::optional<std::filesystem::path> found;
   } cases[] = {
       {"/a.mp3", served / "a.mp3"},
@@ -110,7 +110,7 @@ TEST(FileBelow, FindsFilesByTheirEscapedPathAndNothingOutsideTheFolder) {
       {"/", std::nullopt},
       {"a.mp3", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(file_below(served, c.wire_path), c.found) << c.wire_path;
+  for (const auto& c : cases) EXPECT_EQ(FileBelow(served, c.wirePath), c.found) << c.wirePath;
 }
 
 TEST(FileHost, RefusesAFolderThatIsNotThere) {

@@ -20,7 +20,7 @@ namespace {
 const std::string kSearchHost = "search.tunevolt.example";
 const std::string kFilesHost = "files.tunevolt.example";
 
-std::string contents(const fs::path& file) {
+std::string Contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -31,125 +31,125 @@ std::string contents(const fs::path& file) {
 class LibraryServiceTest : public testing::Test {
  protected:
   LibraryServiceTest() {
-    write_mp3(music() / "Night Drive/Blue Sky.mp3",
-              {"Blue Sky", "Night Drive", "The Examples", 1999});
-    write_mp3(music() / "Live/Blue Sky (live) #2.mp3", {"Blue Sky", "Live", "The Examples", 2001});
-    write_mp3(music() / "Other/Green.mp3", {"Green", "Colours", "Someone Else", 2002});
+    WriteMp3(Music() / "Night Drive/Blue Sky.mp3",
+             {"Blue Sky", "Night Drive", "The Examples", 1999});
+    WriteMp3(Music() / "Live/Blue Sky (live) #2.mp3", {"Blue Sky", "Live", "The Examples", 2001});
+    WriteMp3(Music() / "Other/Green.mp3", {"Green", "Colours", "Someone Else", 2002});
   }
 
-  fs::path music() const { return dir_.path() / "music"; }
-  fs::path database() const { return dir_.path() / "library.sqlite"; }
+  fs::path Music() const { return m_dir.Path() / "music"; }
+  fs::path DatabasePath() const { return m_dir.Path() / "library.sqlite"; }
 
-  std::vector<std::string> library_args() const {
-    return {"--library", music().string(), "--db", database().string()};
+  std::vector<std::string> LibraryArgs() const {
+    return {"--library", Music().string(), "--db", DatabasePath().string()};
   }
 
-  static httplib::Result proxied_get(int port, const std::string& url) {
+  static httplib::Result ProxiedGet(int port, const std::string& url) {
     // httplib sends an absolute-form request line to a proxy, as WinInet does.
-    const auto path_start = url.find('/', std::string("http://").size());
-    httplib::Client client(url.substr(0, path_start));
+    const auto pathStart = url.find('/', std::string("http://").size());
+    httplib::Client client(url.substr(0, pathStart));
     client.set_proxy("127.0.0.1", port);
-    return client.Get(url.substr(path_start).c_str());
+    return client.Get(url.substr(pathStart).c_str());
   }
 
-  static std::string search(int port, const std::string& escaped_query) {
+  static std::string Search(int port, const std::string& escapedQuery) {
     const auto result =
-        proxied_get(port, "http://" + kSearchHost + "/mp3/mp3.cgi?id=123456789&q=" + escaped_query);
+        ProxiedGet(port, "http://" + kSearchHost + "/mp3/mp3.cgi?id=123456789&q=" + escapedQuery);
     EXPECT_TRUE(result);
     if (!result) return {};
     EXPECT_EQ(result->status, 200);
     return result->body;
   }
 
-  TempDir dir_;
+  TempDir m_dir;
 };
 
 TEST_F(LibraryServiceTest, EveryResultDownloadsFromTheFileHostByteForByte) {
-  ServiceProcess service(library_args());
-  const auto answer = ParseSearchAnswer(search(service.port(), "BLUE%20sky"));
+  ServiceProcess service(LibraryArgs());
+  const auto answer = ParseSearchAnswer(Search(service.Port(), "BLUE%20sky"));
   ASSERT_EQ(answer.rows.size(), 2u);
 
   for (const auto& row : answer.rows) {
     SCOPED_TRACE(row.url);
     ASSERT_EQ(row.url.rfind("http://" + kFilesHost + "/", 0), 0u);
-    const auto file = proxied_get(service.port(), row.url);
+    const auto file = ProxiedGet(service.Port(), row.url);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->status, 200);
     EXPECT_EQ(file->get_header_value("Content-Length"), row.size);
     const auto relative = row.url.find("Night%20Drive") != std::string::npos
                               ? "Night Drive/Blue Sky.mp3"
                               : "Live/Blue Sky (live) #2.mp3";
-    EXPECT_EQ(file->body, contents(music() / relative));
+    EXPECT_EQ(file->body, Contents(Music() / relative));
   }
 }
 
 TEST_F(LibraryServiceTest, ScriptedAnswerStillComesFirst) {
   ServiceProcess service([&] {
-    auto args = library_args();
+    auto args = LibraryArgs();
     args.push_back("--control");
     return args;
   }());
-  httplib::Client control("127.0.0.1", service.port());
+  httplib::Client control("127.0.0.1", service.Port());
   ASSERT_EQ(control.Post("/control/search-body", "1\nscripted|\n", "text/plain")->status, 200);
-  EXPECT_EQ(search(service.port(), "green"), "1\nscripted|\n");
+  EXPECT_EQ(Search(service.Port(), "green"), "1\nscripted|\n");
 
   ASSERT_EQ(control.Post("/control/reset")->status, 200);
-  EXPECT_EQ(ParseSearchAnswer(search(service.port(), "green")).rows.size(), 1u);
+  EXPECT_EQ(ParseSearchAnswer(Search(service.Port(), "green")).rows.size(), 1u);
 }
 
 TEST_F(LibraryServiceTest, KeepsInvitationsAndFeedbackAcrossStarts) {
   for (const char* feedback : {"first%20start", "second%0D%0Astart"}) {
-    ServiceProcess service(library_args());
+    ServiceProcess service(LibraryArgs());
     const auto base = "http://" + kSearchHost + "/mp3/email/";
-    EXPECT_TRUE(proxied_get(service.port(), base + "feedback.cgi?fb=" + feedback));
+    EXPECT_TRUE(ProxiedGet(service.Port(), base + "feedback.cgi?fb=" + feedback));
     EXPECT_TRUE(
-        proxied_get(service.port(),
-                    base + "email.cgi?email1=a%40b.example&&email2=&&email3=&&email4=&&name=Al"));
+        ProxiedGet(service.Port(),
+                   base + "email.cgi?email1=a%40b.example&&email2=&&email3=&&email4=&&name=Al"));
   }
-  Database db(database().string());
+  Database db(DatabasePath().string());
   Statement feedback(db, "SELECT text FROM feedback ORDER BY id");
   std::vector<std::string> texts;
-  while (feedback.step()) texts.push_back(feedback.text(0));
+  while (feedback.Step()) texts.push_back(feedback.Text(0));
   EXPECT_EQ(texts, (std::vector<std::string>{"first start", "second\r\nstart"}));
   Statement invitations(db, "SELECT count(*), min(email1), min(name) FROM invitations");
-  ASSERT_TRUE(invitations.step());
-  EXPECT_EQ(invitations.integer(0), 2);
-  EXPECT_EQ(invitations.text(1), "a@b.example");
-  EXPECT_EQ(invitations.text(2), "Al");
+  ASSERT_TRUE(invitations.Step());
+  EXPECT_EQ(invitations.Integer(0), 2);
+  EXPECT_EQ(invitations.Text(1), "a@b.example");
+  EXPECT_EQ(invitations.Text(2), "Al");
 }
 
 // On a server the program is no proxy client: it connects to the host
 // names themselves and sends origin-form requests.
 TEST_F(LibraryServiceTest, AnswersRequestsSentStraightToItsHostNames) {
-  ServiceProcess service(library_args());
-  httplib::Client search_host("127.0.0.1", service.port());
-  const auto answer = search_host.Get("/mp3/mp3.cgi?id=123456789&q=green", {{"Host", kSearchHost}});
+  ServiceProcess service(LibraryArgs());
+  httplib::Client searchHost("127.0.0.1", service.Port());
+  const auto answer = searchHost.Get("/mp3/mp3.cgi?id=123456789&q=green", {{"Host", kSearchHost}});
   ASSERT_TRUE(answer);
   const auto rows = ParseSearchAnswer(answer->body).rows;
   ASSERT_EQ(rows.size(), 1u) << answer->body;
 
   const auto path = rows[0].url.substr(("http://" + kFilesHost).size());
-  const auto file = search_host.Get(path.c_str(), {{"Host", kFilesHost}});
+  const auto file = searchHost.Get(path.c_str(), {{"Host", kFilesHost}});
   ASSERT_TRUE(file);
   EXPECT_EQ(file->status, 200);
-  EXPECT_EQ(file->body, contents(music() / "Other/Green.mp3"));
+  EXPECT_EQ(file->body, Contents(Music() / "Other/Green.mp3"));
 
-  EXPECT_EQ(search_host.Get(path.c_str(), {{"Host", kSearchHost}})->status, 404);
+  EXPECT_EQ(searchHost.Get(path.c_str(), {{"Host", kSearchHost}})->status, 404);
 }
 
 TEST(LibraryOptions, FolderAndDatabaseGoTogether) {
-  const auto both = parse_command_line({"--library", "/srv/music", "--db", "/var/lib/t.sqlite"});
+  const auto both = ParseCommandLine({"--library", "/srv/music", "--db", "/var/lib/t.sqlite"});
   ASSERT_TRUE(both.options) << both.message;
-  EXPECT_EQ(both.options->library_dir, "/srv/music");
-  EXPECT_EQ(both.options->library_db, "/var/lib/t.sqlite");
+  EXPECT_EQ(both.options->libraryDir, "/srv/music");
+  EXPECT_EQ(both.options->libraryDb, "/var/lib/t.sqlite");
   // The library's results point at the files host, so it serves the folder.
-  EXPECT_EQ(both.options->files_dir, "/srv/music");
+  EXPECT_EQ(both.options->filesDir, "/srv/music");
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--library", "/srv/music"},
         {"--db", "/tmp/x.sqlite"},
         {"--library", "/srv/music", "--db", "/tmp/x.sqlite", "--files", "/srv/other"}}) {
-    const auto parsed = parse_command_line(args);
+    const auto parsed = ParseCommandLine(args);
     EXPECT_FALSE(parsed.options) << args.front();
     EXPECT_NE(parsed.message.find("usage:"), std::string::npos);
   }

@@ -40,38 +40,38 @@ class LibraryTest : public testing::Test {
  protected:
   LibraryTest() {
     for (const auto& track : kTracks) {
-      write_mp3(music() / track.path, track.tags);
-      set_file_time(music() / track.path, kMay2004);
+      WriteMp3(Music() / track.path, track.tags);
+      SetFileTime(Music() / track.path, kMay2004);
     }
     // Not MP3 audio at all, but named so: found by its name.
-    std::ofstream(music() / "broken.mp3") << "not audio";
-    std::ofstream(music() / "Night Drive" / "cover notes.txt") << "not indexed";
+    std::ofstream(Music() / "broken.mp3") << "not audio";
+    std::ofstream(Music() / "Night Drive" / "cover notes.txt") << "not indexed";
   }
 
-  fs::path music() const { return dir_.path() / "music"; }
-  std::string database() const { return (dir_.path() / "library.sqlite").string(); }
+  fs::path Music() const { return m_dir.Path() / "music"; }
+  std::string DatabasePath() const { return (m_dir.Path() / "library.sqlite").string(); }
 
   // A fresh start of the service: opens and updates the index.
-  Library open() { return Library({music(), database(), kFilesUrl}); }
+  Library Open() { return Library({Music(), DatabasePath(), kFilesUrl}); }
 
-  static std::string search(Library& library, const std::string& escaped_query) {
-    return library.answer_search("id=123456789&q=" + escaped_query);
+  static std::string Search(Library& library, const std::string& escapedQuery) {
+    return library.AnswerSearch("id=123456789&q=" + escapedQuery);
   }
 
   // The paths of the tracks an answer names, from their URLs.
-  static std::set<std::string> urls_in(const std::string& answer) {
+  static std::set<std::string> UrlsIn(const std::string& answer) {
     std::set<std::string> urls;
     for (const auto& row : ParseSearchAnswer(answer).rows)
       urls.insert(row.url.substr(kFilesUrl.size()));
     return urls;
   }
 
-  TempDir dir_;
+  TempDir m_dir;
 };
 
 TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
-  Library library = open();
-  EXPECT_EQ(library.index_report().added, 7);
+  Library library = Open();
+  EXPECT_EQ(library.LastIndexReport().added, 7);
 
   const struct {
     const char* query;  // escaped as the program sends it
@@ -94,11 +94,11 @@ TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
       {"mp3", {}},
       {"", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(urls_in(search(library, c.query)), c.urls) << c.query;
+  for (const auto& c : cases) EXPECT_EQ(UrlsIn(Search(library, c.query)), c.urls) << c.query;
 }
 
 TEST_F(LibraryTest, SearchSyntaxInTheQueryIsPlainText) {
-  Library library = open();
+  Library library = Open();
   const struct {
     std::string query;  // unescaped
     std::size_t rows;
@@ -126,28 +126,28 @@ TEST_F(LibraryTest, SearchSyntaxInTheQueryIsPlainText) {
       std::snprintf(hex, sizeof hex, "%%%02X", byte);
       escaped += hex;
     }
-    const auto answer = ParseSearchAnswer(search(library, escaped));
+    const auto answer = ParseSearchAnswer(Search(library, escaped));
     EXPECT_EQ(answer.rows.size(), c.rows) << c.query;
     EXPECT_EQ(answer.lineCount, static_cast<int>(c.rows) + 1) << c.query;
   }
 }
 
 TEST_F(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
-  Library library = open();
-  const auto answer = search(library, "river");
+  Library library = Open();
+  const auto answer = Search(library, "river");
   const auto parsed = ParseSearchAnswer(answer);
   ASSERT_EQ(parsed.lineCount, 3) << answer;
   ASSERT_EQ(parsed.rows.size(), 2u) << answer;
 
-  const auto size_of = [&](const char* path) {
-    return std::to_string(fs::file_size(music() / path));
+  const auto sizeOf = [&](const char* path) {
+    return std::to_string(fs::file_size(Music() / path));
   };
   // The program lists the last line on top: the title match goes there,
   // above the match in the file name alone.
-  const ResultRow weaker{"Ambient / Nature / river-sounds.mp3", size_of("misc/river-sounds.mp3"),
+  const ResultRow weaker{"Ambient / Nature / river-sounds.mp3", sizeOf("misc/river-sounds.mp3"),
                          "2004-05-01", kFilesUrl + "misc/river-sounds.mp3"};
   const ResultRow best{"Down by the River / Songs of Water / river_song.mp3",
-                       size_of("river_song.mp3"), "2004-05-01", kFilesUrl + "river_song.mp3"};
+                       sizeOf("river_song.mp3"), "2004-05-01", kFilesUrl + "river_song.mp3"};
   const auto same = [](const ResultRow& a, const ResultRow& b) {
     return a.name == b.name && a.size == b.size && a.date == b.date && a.url == b.url;
   };
@@ -164,63 +164,63 @@ TEST_F(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
 }
 
 TEST_F(LibraryTest, TextsReachTheProgramInItsCodePage) {
-  Library library = open();
-  const auto rows = ParseSearchAnswer(search(library, "noir")).rows;
+  Library library = Open();
+  const auto rows = ParseSearchAnswer(Search(library, "noir")).rows;
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "Caf\xE9 Noir / Paris / Caf%C3%A9%20Noir.mp3");
 }
 
 TEST_F(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
-  open();
-  fs::remove(music() / "Night Drive/Blue Sky.mp3");
-  write_mp3(music() / "new/Green Field.mp3", {"Green Field", "Fresh", "Newcomers", 2020});
-  write_mp3(music() / "river_song.mp3", {"Up the Creek", "Songs of Water", "Ada Lovelace Band"});
+  Open();
+  fs::remove(Music() / "Night Drive/Blue Sky.mp3");
+  WriteMp3(Music() / "new/Green Field.mp3", {"Green Field", "Fresh", "Newcomers", 2020});
+  WriteMp3(Music() / "river_song.mp3", {"Up the Creek", "Songs of Water", "Ada Lovelace Band"});
 
-  Library library = open();
-  const auto& report = library.index_report();
+  Library library = Open();
+  const auto& report = library.LastIndexReport();
   EXPECT_EQ(report.added, 1);
   EXPECT_EQ(report.changed, 1);
   EXPECT_EQ(report.removed, 1);
   EXPECT_EQ(report.unchanged, 5);
 
-  EXPECT_EQ(urls_in(search(library, "blue")),
+  EXPECT_EQ(UrlsIn(Search(library, "blue")),
             std::set<std::string>{"Live/Blue%20Sky%20%28live%29.mp3"});
-  EXPECT_EQ(urls_in(search(library, "green")), std::set<std::string>{"new/Green%20Field.mp3"});
-  EXPECT_EQ(urls_in(search(library, "creek")), std::set<std::string>{"river_song.mp3"});
-  EXPECT_EQ(urls_in(search(library, "down")), std::set<std::string>{});
+  EXPECT_EQ(UrlsIn(Search(library, "green")), std::set<std::string>{"new/Green%20Field.mp3"});
+  EXPECT_EQ(UrlsIn(Search(library, "creek")), std::set<std::string>{"river_song.mp3"});
+  EXPECT_EQ(UrlsIn(Search(library, "down")), std::set<std::string>{});
 }
 
 TEST_F(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
   {
-    Library library = open();
-    library.record_invitation(
+    Library library = Open();
+    library.RecordInvitation(
         "email1=&&email2=ann%40example.org&&email3=&&email4=bo%26b%40x&&name=Ren%E9e%20M");
-    library.record_feedback("fb=Great%21%0D%0ASecond%20line%20%7C%20%22quoted%22");
-    library.record_feedback("fb=");
+    library.RecordFeedback("fb=Great%21%0D%0ASecond%20line%20%7C%20%22quoted%22");
+    library.RecordFeedback("fb=");
   }
-  Database db(database());
+  Database db(DatabasePath());
   Statement invitation(db, "SELECT name, email1, email2, email3, email4 FROM invitations");
-  ASSERT_TRUE(invitation.step());
-  EXPECT_EQ(invitation.text(0),
+  ASSERT_TRUE(invitation.Step());
+  EXPECT_EQ(invitation.Text(0),
             "Ren\xC3\xA9"
             "e M");
-  EXPECT_EQ(invitation.text(1), "");
-  EXPECT_EQ(invitation.text(2), "ann@example.org");
-  EXPECT_EQ(invitation.text(3), "");
-  EXPECT_EQ(invitation.text(4), "bo&b@x");
-  EXPECT_FALSE(invitation.step());
+  EXPECT_EQ(invitation.Text(1), "");
+  EXPECT_EQ(invitation.Text(2), "ann@example.org");
+  EXPECT_EQ(invitation.Text(3), "");
+  EXPECT_EQ(invitation.Text(4), "bo&b@x");
+  EXPECT_FALSE(invitation.Step());
 
   Statement feedback(db, "SELECT text FROM feedback ORDER BY id");
-  ASSERT_TRUE(feedback.step());
-  EXPECT_EQ(feedback.text(0), "Great!\r\nSecond line | \"quoted\"");
-  ASSERT_TRUE(feedback.step());
-  EXPECT_EQ(feedback.text(0), "");
-  EXPECT_FALSE(feedback.step());
+  ASSERT_TRUE(feedback.Step());
+  EXPECT_EQ(feedback.Text(0), "Great!\r\nSecond line | \"quoted\"");
+  ASSERT_TRUE(feedback.Step());
+  EXPECT_EQ(feedback.Text(0), "");
+  EXPECT_FALSE(feedback.Step());
 }
 
 TEST(LibraryFolder, MissingFolderStopsTheStart) {
   TempDir dir;
-  EXPECT_THROW(Library({dir.path() / "nowhere", (dir.path() / "db").string(), kFilesUrl}),
+  EXPECT_THROW(Library({dir.Path() / "nowhere", (dir.Path() / "db").string(), kFilesUrl}),
                std::runtime_error);
 }
 

@@ -20,7 +20,7 @@ constexpr std::size_t kFrameSize = 417;
 
 }  // namespace
 
-void write_mp3(const std::filesystem::path& file, const Mp3Tags& tags, int frames) {
+void WriteMp3(const std::filesystem::path& file, const Mp3Tags& tags, int frames) {
   std::filesystem::create_directories(file.parent_path());
   {
     std::vector<char> frame(kFrameSize, '\0');
@@ -40,7 +40,7 @@ void write_mp3(const std::filesystem::path& file, const Mp3Tags& tags, int frame
     throw std::runtime_error("TagLib cannot tag " + file.string());
 }
 
-void set_file_time(const std::filesystem::path& file, std::time_t when) {
+void SetFileTime(const std::filesystem::path& file, std::time_t when) {
   const timespec times[2] = {{when, 0}, {when, 0}};
   if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
     throw std::runtime_error("cannot set the time of " + file.string());

@@ -5,30 +5,29 @@
 namespace {
 
 TEST(Options, DefaultsWhenNothingIsGiven) {
-  const auto parsed = parse_command_line({});
+  const auto parsed = ParseCommandLine({});
   ASSERT_TRUE(parsed.options) << parsed.message;
-  EXPECT_EQ(parsed.options->bind_address, "127.0.0.1");
+  EXPECT_EQ(parsed.options->bindAddress, "127.0.0.1");
   EXPECT_EQ(parsed.options->port, 0);
-  EXPECT_EQ(parsed.options->service_host, TUNEVOLT_SERVICE_HOST);
-  EXPECT_EQ(parsed.options->home_host, TUNEVOLT_HOME_HOST);
+  EXPECT_EQ(parsed.options->serviceHost, TUNEVOLT_SERVICE_HOST);
+  EXPECT_EQ(parsed.options->homeHost, TUNEVOLT_HOME_HOST);
   EXPECT_FALSE(parsed.options->control);
-  EXPECT_TRUE(parsed.options->port_file.empty());
-  EXPECT_TRUE(parsed.options->log_file.empty());
+  EXPECT_TRUE(parsed.options->portFile.empty());
+  EXPECT_TRUE(parsed.options->logFile.empty());
 }
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
-  const auto parsed =
-      parse_command_line({"--bind", "0.0.0.0", "--port=8081", "--port-file", "/tmp/p",
-                          "--service-host=Search.Example:80", "--home-host", "home.example:81",
-                          "--control", "--log=/tmp/l"});
+  const auto parsed = ParseCommandLine({"--bind", "0.0.0.0", "--port=8081", "--port-file", "/tmp/p",
+                                        "--service-host=Search.Example:80", "--home-host",
+                                        "home.example:81", "--control", "--log=/tmp/l"});
   ASSERT_TRUE(parsed.options) << parsed.message;
-  EXPECT_EQ(parsed.options->bind_address, "0.0.0.0");
+  EXPECT_EQ(parsed.options->bindAddress, "0.0.0.0");
   EXPECT_EQ(parsed.options->port, 8081);
-  EXPECT_EQ(parsed.options->port_file, "/tmp/p");
-  EXPECT_EQ(parsed.options->service_host, "search.example");
-  EXPECT_EQ(parsed.options->home_host, "home.example:81");
+  EXPECT_EQ(parsed.options->portFile, "/tmp/p");
+  EXPECT_EQ(parsed.options->serviceHost, "search.example");
+  EXPECT_EQ(parsed.options->homeHost, "home.example:81");
   EXPECT_TRUE(parsed.options->control);
-  EXPECT_EQ(parsed.options->log_file, "/tmp/l");
+  EXPECT_EQ(parsed.options->logFile, "/tmp/l");
 }
 
 TEST(Options, UsageErrorsNameTheCulprit) {
@@ -43,7 +42,7 @@ TEST(Options, UsageErrorsNameTheCulprit) {
       {{"--service-host="}, "host"},
   };
   for (const auto& c : cases) {
-    const auto parsed = parse_command_line(c.args);
+    const auto parsed = ParseCommandLine(c.args);
     EXPECT_FALSE(parsed.options) << c.named;
     EXPECT_FALSE(parsed.help);
     EXPECT_NE(parsed.message.find(c.named), std::string::npos) << parsed.message;
@@ -52,7 +51,7 @@ TEST(Options, UsageErrorsNameTheCulprit) {
 }
 
 TEST(Options, HelpIsNotAnError) {
-  const auto parsed = parse_command_line({"--port", "1", "--help"});
+  const auto parsed = ParseCommandLine({"--port", "1", "--help"});
   EXPECT_FALSE(parsed.options);
   EXPECT_TRUE(parsed.help);
 }

@@ -8,7 +8,7 @@ struct SplitCase {
   const char* target;
   const char* authority;
   const char* path;
-  const char* normalized_url;
+  const char* normalizedUrl;
 };
 
 // Wine's WinInet adds ":80"; other clients may not.
@@ -36,11 +36,11 @@ const SplitCase kSplitCases[] = {
 TEST(ProxyTarget, SplitsAbsoluteTargets) {
   for (const auto& c : kSplitCases) {
     SCOPED_TRACE(c.target);
-    const auto split = split_proxy_target(c.target);
+    const auto split = SplitProxyTarget(c.target);
     ASSERT_TRUE(split.has_value());
-    EXPECT_EQ(split->authority(), c.authority);
+    EXPECT_EQ(split->Authority(), c.authority);
     EXPECT_EQ(split->path, c.path);
-    EXPECT_EQ(split->normalized_url(), c.normalized_url);
+    EXPECT_EQ(split->NormalizedUrl(), c.normalizedUrl);
   }
 }
 
@@ -49,16 +49,16 @@ TEST(ProxyTarget, RejectsWhatIsNotAbsoluteHttp) {
        {"/control/reset", "/mp3/mp3.cgi?q=http://x/", "*", "", "https://search.tunevolt.example/",
         "http://", "http:///path", "search.tunevolt.example:443"}) {
     SCOPED_TRACE(target);
-    EXPECT_FALSE(split_proxy_target(target).has_value());
+    EXPECT_FALSE(SplitProxyTarget(target).has_value());
   }
 }
 
 TEST(ProxyTarget, NormalizedAuthorityMatchesWhatTargetsYield) {
   for (const char* given :
        {"Search.Tunevolt.Example", "search.tunevolt.example:80", "SEARCH.TUNEVOLT.EXAMPLE:"}) {
-    EXPECT_EQ(normalize_authority(given), "search.tunevolt.example") << given;
+    EXPECT_EQ(NormalizeAuthority(given), "search.tunevolt.example") << given;
   }
-  EXPECT_EQ(normalize_authority("Files.Example:8080"), "files.example:8080");
+  EXPECT_EQ(NormalizeAuthority("Files.Example:8080"), "files.example:8080");
 }
 
 }  // namespace

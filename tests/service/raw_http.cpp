@@ -12,49 +12,49 @@ namespace {
 
 class Socket {
  public:
-  Socket() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    if (fd_ < 0) throw std::runtime_error("socket failed");
+  Socket() : m_fd(socket(AF_INET, SOCK_STREAM, 0)) {
+    if (m_fd < 0) throw std::runtime_error("socket failed");
   }
-  ~Socket() { close(fd_); }
+  ~Socket() { close(m_fd); }
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
+  int Fd() const { return m_fd; }
 
  private:
-  int fd_;
+  int m_fd;
 };
 
 }  // namespace
 
-std::string raw_exchange(int port, const std::string& request) {
+std::string RawExchange(int port, const std::string& request) {
   Socket socket;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+  if (connect(socket.Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     throw std::runtime_error("connect failed");
   timeval timeout{10, 0};
-  setsockopt(socket.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(socket.Fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
 
   for (std::size_t sent = 0; sent < request.size();) {
-    const auto n = send(socket.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    const auto n = send(socket.Fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) throw std::runtime_error("send failed");
     sent += static_cast<std::size_t>(n);
   }
   std::string answer;
   char buffer[4096];
   for (;;) {
-    const auto n = recv(socket.fd(), buffer, sizeof buffer, 0);
+    const auto n = recv(socket.Fd(), buffer, sizeof buffer, 0);
     if (n == 0) return answer;
     if (n < 0) throw std::runtime_error("recv failed or timed out");
     answer.append(buffer, static_cast<std::size_t>(n));
   }
 }
 
-int raw_get_status(int port, const std::string& target) {
+int RawGetStatus(int port, const std::string& target) {
   const auto answer =
-      raw_exchange(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+      RawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
   const std::string prefix = "HTTP/1.1 ";
   if (answer.compare(0, prefix.size(), prefix) != 0) return 0;
   return std::stoi(answer.substr(prefix.size(), 3));

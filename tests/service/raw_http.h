@@ -6,8 +6,8 @@
 // service sends back until it closes the connection. For request lines no
 // HTTP client library would write (no port, upper-case host) and for seeing
 // that nothing at all comes back.
-std::string raw_exchange(int port, const std::string& request);
+std::string RawExchange(int port, const std::string& request);
 
 // "GET <target> HTTP/1.1" with Connection: close; returns the status code
 // from the answer, or 0 when no status line came back.
-int raw_get_status(int port, const std::string& target);
+int RawGetStatus(int port, const std::string& target);

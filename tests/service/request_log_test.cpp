@@ -9,14 +9,13 @@
 namespace {
 
 TEST(RequestLog, FormatsOneTabSeparatedLine) {
-  EXPECT_EQ(format_log_line("GET", "http://h:80/p?q=a%20b", "http://h/p?q=a%20b", "Agent/1.0 (x)"),
+  EXPECT_EQ(FormatLogLine("GET", "http://h:80/p?q=a%20b", "http://h/p?q=a%20b", "Agent/1.0 (x)"),
             "GET\thttp://h:80/p?q=a%20b\thttp://h/p?q=a%20b\tAgent/1.0 (x)\n");
   // A missing User-Agent still leaves four fields.
-  EXPECT_EQ(format_log_line("POST", "http://h/", "http://h/", ""),
-            "POST\thttp://h/\thttp://h/\t\n");
+  EXPECT_EQ(FormatLogLine("POST", "http://h/", "http://h/", ""), "POST\thttp://h/\thttp://h/\t\n");
 }
 
-std::string read_file(const std::filesystem::path& path) {
+std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -30,11 +29,11 @@ TEST(RequestLog, FileKeepsHistoryThatClearForgetsInMemory) {
     earlier << "from an earlier run\n";
   }
   RequestLog log(path.string());
-  log.append("one\n");
-  log.clear();
-  log.append("two\n");
-  EXPECT_EQ(log.text(), "two\n");
-  EXPECT_EQ(read_file(path), "from an earlier run\none\ntwo\n");
+  log.Append("one\n");
+  log.Clear();
+  log.Append("two\n");
+  EXPECT_EQ(log.Text(), "two\n");
+  EXPECT_EQ(ReadFile(path), "from an earlier run\none\ntwo\n");
   std::filesystem::remove(path);
 }
 

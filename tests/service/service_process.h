@@ -13,29 +13,29 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return m_path; }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
 // The real tunevolt-service binary on a free loopback port; ended with
-// SIGTERM when the object goes, unless stop() already did.
+// SIGTERM when the object goes, unless Stop() already did.
 class ServiceProcess {
  public:
-  explicit ServiceProcess(const std::vector<std::string>& extra_args);
+  explicit ServiceProcess(const std::vector<std::string>& extraArgs);
   ~ServiceProcess();
   ServiceProcess(const ServiceProcess&) = delete;
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
-  int port() const { return port_; }
-  const std::filesystem::path& dir() const { return dir_.path(); }
+  int Port() const { return m_port; }
+  const std::filesystem::path& Dir() const { return m_dir.Path(); }
 
   // Sends the signal, waits, and returns the raw wait status.
-  int stop(int signal);
+  int Stop(int signal);
 
  private:
-  TempDir dir_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  TempDir m_dir;
+  pid_t m_pid = -1;
+  int m_port = 0;
 };
