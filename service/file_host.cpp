@@ -1,7 +1,11 @@
 #include "file_host.h"
 
 #include "connection_drop.h"
+#include "file_answer.h"
+#include "indexer.h"
 #include "percent_encoding.h"
+#include "routes.h"
+#include "unique_fd.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +15,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 constexpr const char* kContentType = "audio/mpeg";
@@ -18,35 +25,56 @@ constexpr const char* kContentType = "audio/mpeg";
 // without holding it whole.
 constexpr std::size_t kStep = 64 * 1024;
 
-// The bytes of one answer, read piece by piece.
+// The bytes of one answer, read piece by piece; offsets count from the
+// start of the range being sent.
 struct Body {
   std::size_t size = 0;
   // Appends up to length bytes from offset to out; false when they cannot be read.
   std::function<bool(std::size_t offset, std::size_t length, std::string& out)> read;
 };
 
-Body ScriptedBody(std::shared_ptr<const std::string> bytes) {
-  const auto size = bytes->size();
-  return {size,
-          [bytes = std::move(bytes)](std::size_t offset, std::size_t length, std::string& out) {
-            out.append(*bytes, offset, length);
+Body ScriptedBody(std::shared_ptr<const ScriptedFile> file, ByteRange range) {
+  return {static_cast<std::size_t>(range.length),
+          [file = std::move(file), first = range.first](std::size_t offset, std::size_t length,
+                                                        std::string& out) {
+            out.append(file->bytes, first + offset, length);
             return true;
           }};
 }
 
-std::optional<Body> FileBody(const std::filesystem::path& path) {
-  auto in = std::make_shared<std::ifstream>(path, std::ios::binary);
-  std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);
-  if (!*in || error) return std::nullopt;
-  return Body{static_cast<std::size_t>(size),
-              [in](std::size_t offset, std::size_t length, std::string& out) {
-                const auto start = out.size();
-                out.resize(start + length);
-                in->seekg(static_cast<std::streamoff>(offset));
-                in->read(out.data() + start, static_cast<std::streamsize>(length));
-                return in->gcount() == static_cast<std::streamsize>(length);
-              }};
+Body DiskBody(std::shared_ptr<const UniqueFd> fd, ByteRange range) {
+  return {static_cast<std::size_t>(range.length),
+          [fd = std::move(fd), first = range.first](std::size_t offset, std::size_t length,
+                                                    std::string& out) {
+            const auto start = out.size();
+            out.resize(start + length);
+            const auto n =
+                pread(fd->Get(), out.data() + start, length, static_cast<off_t>(first + offset));
+            return n == static_cast<ssize_t>(length);
+          }};
+}
+
+// A library file opened for serving: the index must know the path, and the
+// file's real location must still be below the folder (a file swapped for
+// a link since the scan is not served).
+struct OpenFile {
+  std::shared_ptr<const UniqueFd> fd;
+  FileValidators validators;
+};
+
+std::optional<OpenFile> OpenLibraryFile(const Library& library, const std::string& wirePath) {
+  const auto decoded = PercentDecode(wirePath);
+  if (decoded.size() < 2 || decoded.front() != '/' || decoded.find('\0') != std::string::npos)
+    return std::nullopt;
+  const auto track = library.FindTrack(decoded.substr(1));
+  if (!track) return std::nullopt;
+  const auto file = library.Folder() / track->path;
+  if (!library.FollowSymlinks() && !IsInside(library.RealFolder(), file)) return std::nullopt;
+  auto fd = std::make_shared<const UniqueFd>(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat info {};
+  if (!fd->Valid() || fstat(fd->Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  return OpenFile{std::move(fd), {size, info.st_mtim.tv_sec, FileEtag(info.st_mtim.tv_sec, size)}};
 }
 
 // Writes length bytes of the body from offset; false when reading or the
@@ -117,67 +145,70 @@ void ServeCutShort(Body body, std::size_t cut, const httplib::Request& req,
 
 }  // namespace
 
-std::optional<std::filesystem::path> FileBelow(const std::filesystem::path& folder,
-                                               const std::string& wirePath) {
-  const auto decoded = PercentDecode(wirePath);
-  if (decoded.empty() || decoded.front() != '/' || decoded.find('\0') != std::string::npos)
-    return std::nullopt;
-  std::filesystem::path relative;
-  std::size_t start = 1;
-  while (start <= decoded.size()) {
-    const auto end = std::min(decoded.find('/', start), decoded.size());
-    const auto segment = decoded.substr(start, end - start);
-    if (segment == "..") return std::nullopt;
-    if (!segment.empty() && segment != ".") relative /= segment;
-    start = end + 1;
-  }
-  if (relative.empty()) return std::nullopt;
-  const auto path = folder / relative;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  return path;
-}
-
-FileHost::FileHost(const Script& script, std::filesystem::path folder, std::string folderHost)
-    : m_script(script), m_folder(std::move(folder)), m_folderHost(std::move(folderHost)) {
-  std::error_code error;
-  if (!m_folder.empty() && !std::filesystem::is_directory(m_folder, error))
-    throw std::runtime_error("cannot serve files from " + m_folder.string() + ": not a folder");
-}
-
-std::optional<std::filesystem::path> FileHost::FolderFile(const std::string& authority,
-                                                          const std::string& path) const {
-  if (m_folder.empty() || authority != m_folderHost) return std::nullopt;
-  return FileBelow(m_folder, path);
-}
+FileHost::FileHost(const Script& script, const Library* library, std::string filesHost)
+    : m_script(script), m_library(library), m_filesHost(std::move(filesHost)) {}
 
 bool FileHost::Serve(const std::string& authority, const std::string& path,
                      const std::optional<Fault>& fault, const httplib::Request& req,
                      httplib::Response& res) const {
-  std::optional<Body> body;
-  if (auto scripted = m_script.FileFor(authority, path))
-    body = ScriptedBody(std::move(scripted));
-  else if (const auto file = FolderFile(authority, path))
-    body = FileBody(*file);
-  if (!body) return false;
+  std::shared_ptr<const ScriptedFile> scripted = m_script.FileFor(authority, path);
+  std::optional<OpenFile> disk;
+  FileValidators validators;
+  if (scripted) {
+    validators = {scripted->bytes.size(), scripted->modified, scripted->etag};
+  } else if (m_library && authority == m_filesHost) {
+    disk = OpenLibraryFile(*m_library, path);
+    if (!disk) return false;
+    validators = disk->validators;
+  } else {
+    return false;
+  }
 
-  res.status = 200;
+  res.set_header("ETag", validators.etag);
+  res.set_header("Last-Modified", HttpDate(validators.modified));
+  res.set_header("Accept-Ranges", "bytes");
+  if (req.method != "GET" && req.method != "HEAD") {
+    res.set_header("Allow", "GET, HEAD");
+    AnswerText(res, 405, "method not allowed\n");
+    return true;
+  }
+  // httplib would cut the answer to the Range itself, over our own
+  // cutting; the request is ours to change (httplib holds it non-const).
+  const_cast<httplib::Request&>(req).ranges.clear();
+  const auto decision = DecideFileAnswer(
+      {req.get_header_value("If-None-Match"), req.get_header_value("If-Modified-Since"),
+       req.get_header_value("If-Range"), req.get_header_value("Range")},
+      validators);
+  res.status = static_cast<int>(decision.status);
+  if (decision.status == FileStatus::NotModified) return true;
+  if (decision.status == FileStatus::RangeNotSatisfiable) {
+    res.set_header("Content-Range", "bytes */" + std::to_string(validators.size));
+    return true;
+  }
+  if (decision.status == FileStatus::PartialContent) {
+    const auto last = decision.range.first + decision.range.length - 1;
+    res.set_header("Content-Range", "bytes " + std::to_string(decision.range.first) + "-" +
+                                        std::to_string(last) + "/" +
+                                        std::to_string(validators.size));
+  }
+  Body body = scripted ? ScriptedBody(std::move(scripted), decision.range)
+                       : DiskBody(std::move(disk->fd), decision.range);
   if (!fault) {
-    ServeWhole(std::move(*body), res);
+    ServeWhole(std::move(body), res);
     return true;
   }
   switch (fault->kind) {
     case FaultKind::NoLength:
-      ServeWithoutLength(std::move(*body), res);
+      ServeWithoutLength(std::move(body), res);
       break;
     case FaultKind::Trickle:
-      ServeTrickling(std::move(*body), fault->bytes, fault->intervalMs, res);
+      ServeTrickling(std::move(body), fault->bytes, fault->intervalMs, res);
       break;
     case FaultKind::DropAfter:
-      ServeCutShort(std::move(*body), fault->bytes, req, res);
+      ServeCutShort(std::move(body), fault->bytes, req, res);
       break;
     default:
-      ServeWhole(std::move(*body), res);
+      ServeWhole(std::move(body), res);
       break;
   }
   return true;

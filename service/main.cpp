@@ -25,11 +25,12 @@ void WritePortFile(const std::string& path, int port) {
   std::filesystem::rename(partial, path);
 }
 
-sigset_t StopSignals() {
+sigset_t HandledSignals() {
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGTERM);
   sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGHUP);
   return signals;
 }
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   // Blocked before any thread exists, so every thread inherits the mask
   // and the signals wait for sigwait below instead of interrupting a
   // handler; stopping the server from a signal handler would not be safe.
-  const sigset_t signals = StopSignals();
+  const sigset_t signals = HandledSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   // A client that hangs up mid-answer must not end the service.
   std::signal(SIGPIPE, SIG_IGN);
@@ -54,18 +55,15 @@ int main(int argc, char** argv) {
     Service service(*parsed.options);
     if (!parsed.options->portFile.empty()) WritePortFile(parsed.options->portFile, service.Port());
     if (const auto* library = service.GetLibrary()) {
-      const auto& report = library->LastIndexReport();
-      std::cerr << "tunevolt-service: library of " << report.Tracks() << " tracks in "
-                << parsed.options->libraryDir << " (" << report.added << " added, "
-                << report.changed << " changed, " << report.removed << " removed), indexed in "
-                << report.elapsed.count() << " ms\n";
+      std::cerr << "tunevolt-service: "
+                << DescribeIndex(library->LastIndexReport(), parsed.options->libraryDir) << "\n";
     }
     std::cerr << "tunevolt-service: listening on " << parsed.options->bindAddress << ":"
               << service.Port() << (parsed.options->control ? " (control on)" : "") << "\n";
 
     std::jthread server([&service] { service.Run(); });
-    int received = 0;
-    sigwait(&signals, &received);
+    for (int received = 0; sigwait(&signals, &received) == 0 && received == SIGHUP;)
+      service.Refresh();
     service.Stop();
   } catch (const std::exception& e) {
     std::cerr << "tunevolt-service: " << e.what() << "\n";

@@ -24,7 +24,8 @@ ParsedCommandLine UsageError(const std::string& what) {
 std::string UsageText() {
   return "usage: tunevolt-service [--bind ADDR] [--port N] [--port-file FILE]\n"
          "                        [--service-host H] [--home-host H] [--control] [--log FILE]\n"
-         "                        [--files DIR] [--files-host H] [--library DIR --db FILE]\n"
+         "                        [--access-log FILE] [--files-host H]\n"
+         "                        [--library DIR --db FILE [--follow-symlinks]]\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
          "  --port N           port to listen on (default 0: any free port)\n"
          "  --port-file FILE   write the bound port there once listening\n"
@@ -33,13 +34,17 @@ std::string UsageText() {
          "  --home-host H      host of the home site (default " TUNEVOLT_HOME_HOST
          ")\n"
          "  --control          accept scripting requests under /control/ (tests only)\n"
-         "  --log FILE         also append the request log to FILE\n"
-         "  --files DIR        serve the files below DIR on the files host\n"
-         "  --files-host H     host that serves DIR (default files.tunevolt.example)\n"
+         "  --log FILE         also append the request log of --control to FILE\n"
+         "  --access-log FILE  one line per request (combined log format) to FILE,\n"
+         "                     reopened on SIGHUP (default: standard error)\n"
+         "  --files-host H     host that serves the library (default files.tunevolt.example)\n"
          "  --library DIR      answer searches from the MP3 files below DIR, and serve\n"
          "                     them on the files host\n"
          "  --db FILE          SQLite file for the library's index and for received\n"
-         "                     invitations and feedback (made when missing)\n";
+         "                     invitations and feedback (made when missing)\n"
+         "  --follow-symlinks  also index and serve files whose real location is\n"
+         "                     outside the library folder\n"
+         "SIGHUP reopens the access log and brings the index up to date.\n";
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -48,18 +53,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::string homeHost = TUNEVOLT_HOME_HOST;
   std::string portText = "0";
   const std::map<std::string, std::string*> withValue{
-      {"--bind", &options.bindAddress},   {"--port", &portText},
-      {"--port-file", &options.portFile}, {"--service-host", &serviceHost},
-      {"--home-host", &homeHost},         {"--log", &options.logFile},
-      {"--files", &options.filesDir},     {"--files-host", &options.filesHost},
-      {"--library", &options.libraryDir}, {"--db", &options.libraryDb},
+      {"--bind", &options.bindAddress},     {"--port", &portText},
+      {"--port-file", &options.portFile},   {"--service-host", &serviceHost},
+      {"--home-host", &homeHost},           {"--log", &options.logFile},
+      {"--access-log", &options.accessLog}, {"--files-host", &options.filesHost},
+      {"--library", &options.libraryDir},   {"--db", &options.libraryDb},
   };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") return {std::nullopt, UsageText(), true};
-    if (arg == "--control") {
-      options.control = true;
+    if (arg == "--control" || arg == "--follow-symlinks") {
+      (arg == "--control" ? options.control : options.followSymlinks) = true;
       continue;
     }
     // Both "--name value" and "--name=value".
@@ -86,11 +91,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   options.filesHost = NormalizeAuthority(options.filesHost);
   if (options.libraryDir.empty() != options.libraryDb.empty())
     return UsageError("--library and --db go together");
-  // The library's results point at the files host, so it serves their folder.
-  if (!options.libraryDir.empty()) {
-    if (!options.filesDir.empty() && options.filesDir != options.libraryDir)
-      return UsageError("--files cannot name another folder than --library");
-    options.filesDir = options.libraryDir;
-  }
+  if (options.followSymlinks && options.libraryDir.empty())
+    return UsageError("--follow-symlinks needs --library");
   return {std::move(options), {}, false};
 }

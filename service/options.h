@@ -11,14 +11,16 @@ struct Options {
   std::string serviceHost;  // normalized with NormalizeAuthority
   std::string homeHost;
   bool control = false;
-  std::string logFile;
-  std::string filesDir;  // served on filesHost; empty: only scripted files
+  std::string logFile;    // the request log of --control, also kept in this file
+  std::string accessLog;  // one line per request; empty: standard error
   std::string filesHost = "files.tunevolt.example";  // normalized with NormalizeAuthority
-  // Library mode: the MP3 files below libraryDir answer the searches
-  // (filesDir is then the same folder); libraryDb keeps their index and
-  // the invitations and feedback received. Both or neither.
+  // Library mode: the MP3 files below libraryDir answer the searches and
+  // are served on filesHost; libraryDb keeps their index and the
+  // invitations and feedback received. Both or neither.
   std::string libraryDir;
   std::string libraryDb;
+  // Index and serve files whose real location is outside libraryDir.
+  bool followSymlinks = false;
 };
 
 struct ParsedCommandLine {

@@ -3,6 +3,8 @@
 #include "script_paths.h"
 #include "site_pages.h"
 
+#include <iostream>
+
 namespace {
 
 // The query string exactly as it came, still escaped; a host name cannot
@@ -13,10 +15,38 @@ std::string_view RawQuery(const httplib::Request& req) {
                                    : std::string_view(req.target).substr(mark + 1);
 }
 
+// Invitations and feedback are kept only as the program sends them (GET),
+// at most so many a minute from one client; a store that fails is said in
+// the service's own output and answered 503, never passed over.
+RouteHandler CommunityScript(Library* library, RateLimiter& limiter,
+                             void (Library::*record)(std::string_view), RouteHandler answer) {
+  return [=, &limiter](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET") {
+      answer(req, res);
+      return;
+    }
+    if (!limiter.Allow(req.remote_addr)) {
+      AnswerText(res, 429, "too many requests, try again in a minute\n");
+      return;
+    }
+    if (library) {
+      try {
+        (library->*record)(RawQuery(req));
+      } catch (const std::exception& error) {
+        std::cerr << "tunevolt-service: cannot store what " << req.remote_addr
+                  << " sent: " << error.what() << "\n";
+        AnswerText(res, 503, "cannot store this now, try again later\n");
+        return;
+      }
+    }
+    answer(req, res);
+  };
+}
+
 }  // namespace
 
 std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& script,
-                                        Library* library) {
+                                        Library* library, RateLimiter& limiter) {
   return {
       {options.serviceHost, std::string(kSearchScript),
        [&script, library](const httplib::Request& req, httplib::Response& res) {
@@ -34,8 +64,10 @@ std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& sc
          AnswerText(res, 200, script.Version());
        }},
       {options.serviceHost, std::string(kAdsScript), ServeAdsPage},
-      {options.serviceHost, std::string(kInvitationScript), ServeInvitationScript},
-      {options.serviceHost, std::string(kFeedbackScript), ServeFeedbackScript},
+      {options.serviceHost, std::string(kInvitationScript),
+       CommunityScript(library, limiter, &Library::RecordInvitation, ServeInvitationScript)},
+      {options.serviceHost, std::string(kFeedbackScript),
+       CommunityScript(library, limiter, &Library::RecordFeedback, ServeFeedbackScript)},
       {options.homeHost, std::string(kHomePage), ServeHomePage},
       {options.homeHost, std::string(kHelpPage), ServeHelpPage},
   };

@@ -2,6 +2,7 @@
 
 #include "library.h"
 #include "options.h"
+#include "rate_limiter.h"
 #include "routes.h"
 #include "script.h"
 
@@ -9,4 +10,4 @@
 // adding a line here. library is null unless the service runs in library
 // mode.
 std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& script,
-                                        Library* library);
+                                        Library* library, RateLimiter& limiter);

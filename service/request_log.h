@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -13,20 +14,26 @@
 std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
                           std::string_view normalizedUrl, std::string_view userAgent);
 
+// The log the tests read through --control. Kept in memory only when
+// asked for, and then only the latest lines up to a bound, so a long run
+// cannot grow the service without limit.
 class RequestLog {
  public:
-  // An empty path keeps the log in memory only. Throws when the file
-  // cannot be opened, because a test run would otherwise lose its evidence
-  // silently.
-  explicit RequestLog(const std::string& filePath);
+  // An empty path keeps no file. Throws when the file cannot be opened,
+  // because a test run would otherwise lose its evidence silently.
+  RequestLog(const std::string& filePath, bool keepInMemory);
 
   void Append(const std::string& line);
   std::string Text() const;
   // Forgets what is in memory; the file keeps the whole history.
   void Clear();
 
+  static constexpr std::size_t kMaxMemoryBytes = 4 * 1024 * 1024;
+
  private:
   mutable std::mutex m_mutex;
-  std::string m_lines;
+  bool m_keepInMemory;
+  std::deque<std::string> m_lines;
+  std::size_t m_bytes = 0;
   std::ofstream m_file;
 };

@@ -53,13 +53,17 @@ std::optional<Fault> Script::FaultFor(const std::string& authority, const std::s
 
 void Script::SetFile(std::string_view host, std::string path, std::string bytes) {
   auto key = std::make_pair(NormalizeAuthority(host), std::move(path));
-  auto file = std::make_shared<const std::string>(std::move(bytes));
+  auto file = std::make_shared<ScriptedFile>();
+  file->bytes = std::move(bytes);
+  file->modified = std::time(nullptr);
   std::lock_guard lock(m_mutex);
+  file->etag =
+      "\"s" + std::to_string(++m_fileVersions) + "-" + std::to_string(file->bytes.size()) + "\"";
   m_files.insert_or_assign(std::move(key), std::move(file));
 }
 
-std::shared_ptr<const std::string> Script::FileFor(const std::string& authority,
-                                                   const std::string& path) const {
+std::shared_ptr<const ScriptedFile> Script::FileFor(const std::string& authority,
+                                                    const std::string& path) const {
   std::lock_guard lock(m_mutex);
   const auto found = m_files.find({authority, path});
   return found == m_files.end() ? nullptr : found->second;

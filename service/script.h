@@ -2,12 +2,22 @@
 
 #include "fault.h"
 
+#include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
+
+// A file a test put on a file host. Each SetFile makes a new version with
+// an ETag of its own, so a client resuming an older version can tell.
+struct ScriptedFile {
+  std::string bytes;
+  std::string etag;
+  std::time_t modified = 0;
+};
 
 // What tests have told the service to answer. Handlers run on httplib's
 // thread pool, so every access goes through the mutex.
@@ -32,8 +42,8 @@ class Script {
   // A file a file host serves: the exact bytes, under the host and the
   // path as it appears on the wire, as for faults.
   void SetFile(std::string_view host, std::string path, std::string bytes);
-  std::shared_ptr<const std::string> FileFor(const std::string& authority,
-                                             const std::string& path) const;
+  std::shared_ptr<const ScriptedFile> FileFor(const std::string& authority,
+                                              const std::string& path) const;
 
   void Reset();
 
@@ -42,5 +52,6 @@ class Script {
   std::optional<std::string> m_searchBody;
   std::string m_version = kDefaultVersion;
   std::map<std::pair<std::string, std::string>, Fault> m_faults;
-  std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::string>> m_files;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<const ScriptedFile>> m_files;
+  std::uint64_t m_fileVersions = 0;
 };

@@ -5,8 +5,8 @@
 #include "proxy_routes.h"
 
 #include <chrono>
+#include <iostream>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -42,24 +42,43 @@ std::optional<ProxyTarget> DirectTarget(const httplib::Request& req) {
   return SplitProxyTarget("http://" + host + req.target);
 }
 
-// Indexes the folder before the service listens, so the first search
+// Indexes the folder before the service answers, so the first search
 // already sees every file.
 std::unique_ptr<Library> OpenLibrary(const Options& options) {
   if (options.libraryDir.empty()) return nullptr;
-  return std::make_unique<Library>(
-      LibraryOptions{options.libraryDir, options.libraryDb, "http://" + options.filesHost + "/"});
+  return std::make_unique<Library>(LibraryOptions{options.libraryDir, options.libraryDb,
+                                                  "http://" + options.filesHost + "/",
+                                                  options.followSymlinks});
 }
 
-constexpr std::size_t kConnectionThreads = 64;
+HttpServerLimits LimitsFor(const Options& options) {
+  HttpServerLimits limits;
+  // The tests put whole files and answers through the control endpoints.
+  if (options.control) {
+    limits.maxBodyBytes = std::size_t{1} << 30;
+    limits.requestDeadline = std::chrono::seconds(60);
+  }
+  return limits;
+}
+
+// The library folder is looked at before anything else, so a mistyped
+// folder is the error shown, not a port or a database made in vain.
+const Options& FolderChecked(const Options& options) {
+  if (!options.libraryDir.empty()) CheckLibraryFolder(options.libraryDir);
+  return options;
+}
 
 }  // namespace
 
 Service::Service(Options options)
-    : m_options(std::move(options)),
-      m_log(m_options.logFile),
+    : m_options(FolderChecked(options)),
+      m_server(LimitsFor(m_options)),
+      m_port(m_server.Listen(m_options.bindAddress, m_options.port)),
+      m_log(m_options.logFile, m_options.control),
+      m_accessLog(m_options.accessLog),
       m_library(OpenLibrary(m_options)),
-      m_proxyRoutes(MakeProxyRoutes(m_options, m_script, m_library.get())),
-      m_files(m_script, m_options.filesDir, m_options.filesHost) {
+      m_proxyRoutes(MakeProxyRoutes(m_options, m_script, m_library.get(), m_communityLimiter)),
+      m_files(m_script, m_library.get(), m_options.filesHost) {
   if (m_options.control) m_controlRoutes = MakeControlRoutes(m_script, m_log);
 
   // Absolute-form targets arrive whole in req.path, which no pattern of
@@ -75,37 +94,22 @@ Service::Service(Options options)
   m_server.Patch(any, handler);
   m_server.Delete(any, handler);
   m_server.Options(any, handler);
-
-  // httplib gives every connection a thread of its pool until the
-  // connection closes, idle keep-alive time included, and Wine's WinInet
-  // opens a fresh connection for each download and leaves the old one
-  // open: with the default eight threads, a run of downloads left every
-  // other request waiting for a keep-alive timeout.
-  m_server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
-  // Small answers on a kept-alive connection would otherwise wait for the
-  // delayed acknowledgement of the previous one (about 40 ms each).
-  m_server.set_tcp_nodelay(true);
-
-  if (m_options.port == 0)
-    m_port = m_server.bind_to_any_port(m_options.bindAddress);
-  else if (m_server.bind_to_port(m_options.bindAddress, m_options.port))
-    m_port = m_options.port;
-  if (m_port <= 0)
-    throw std::runtime_error("cannot listen on " + m_options.bindAddress + " port " +
-                             std::to_string(m_options.port));
+  m_server.SetRecordSink([this](const RequestRecord& record) { m_accessLog.Write(record); });
 }
 
-void Service::Run() {
-  m_server.listen_after_bind();
-  m_runEnded = true;
-}
+void Service::Run() { m_server.Run(); }
 
-void Service::Stop() {
-  // httplib's stop() does nothing until its loop runs, and a SIGTERM can
-  // arrive right after the port file appears, before the loop has started.
-  while (!m_server.is_running() && !m_runEnded)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  m_server.stop();
+void Service::Stop() { m_server.Shutdown(); }
+
+void Service::Refresh() {
+  m_accessLog.Reopen();
+  if (!m_library) return;
+  try {
+    const auto report = m_library->Rescan();
+    std::cerr << "tunevolt-service: " << DescribeIndex(report, m_options.libraryDir) << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << "tunevolt-service: the index stays as it was: " << error.what() << "\n";
+  }
 }
 
 void Service::Handle(const httplib::Request& req, httplib::Response& res) {
@@ -125,15 +129,16 @@ void Service::HandleProxied(const ProxyTarget& target, const httplib::Request& r
                              req.get_header_value("User-Agent")));
 
   const auto authority = target.Authority();
-  // Whatever the answer will be: the request has reached the service.
-  if (m_library && authority == m_options.serviceHost) {
-    const auto queryStart = target.pathAndQuery.find('?');
-    if (queryStart != std::string::npos)
-      m_library->RecordIfCommunity(target.path, target.pathAndQuery.substr(queryStart + 1));
-  }
   const auto fault = m_script.FaultFor(authority, target.path);
   if (fault && !IsFileFault(*fault)) {
     ApplyFault(*fault, req, res);
+    return;
+  }
+  if (m_files.Serve(authority, target.path, fault, req, res)) return;
+  // Every script and page here is only read.
+  if (req.method != "GET" && req.method != "HEAD") {
+    res.set_header("Allow", "GET, HEAD");
+    AnswerText(res, 405, "method not allowed\n");
     return;
   }
   for (const auto& route : m_proxyRoutes) {
@@ -142,7 +147,6 @@ void Service::HandleProxied(const ProxyTarget& target, const httplib::Request& r
       return;
     }
   }
-  if (m_files.Serve(authority, target.path, fault, req, res)) return;
   NotFound(res);
 }
 

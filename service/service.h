@@ -1,23 +1,27 @@
 #pragma once
 
+#include "access_log.h"
 #include "file_host.h"
+#include "http_server.h"
 #include "library.h"
 #include "options.h"
 #include "proxy_target.h"
+#include "rate_limiter.h"
 #include "request_log.h"
 #include "routes.h"
 #include "script.h"
 
 #include <httplib.h>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
 // The stand-in for the search service, reached as an HTTP proxy.
 class Service {
  public:
-  // Binds the listening socket; throws when that or the log file fails.
+  // In this order, each failure a one-line exception naming the path or
+  // the port and the reason: the library folder, the listening socket, the
+  // log files, the database (opened, written, brought up to date).
   explicit Service(Options options);
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
@@ -28,6 +32,11 @@ class Service {
   // Serves until Stop(), which is for another thread to call.
   void Run();
   void Stop();
+  // SIGHUP: the access log is opened again, the index brought up to date.
+  void Refresh();
+
+  // Invitations and feedback a client may send in a minute.
+  static constexpr double kCommunityPerMinute = 10;
 
  private:
   void Handle(const httplib::Request& req, httplib::Response& res);
@@ -36,13 +45,14 @@ class Service {
   void HandleControl(const httplib::Request& req, httplib::Response& res);
 
   Options m_options;
+  HttpServer m_server;
+  int m_port = -1;
   Script m_script;
   RequestLog m_log;
+  AccessLog m_accessLog;
+  RateLimiter m_communityLimiter{kCommunityPerMinute};
   std::unique_ptr<Library> m_library;  // before the routes, which use it
   std::vector<ProxyRoute> m_proxyRoutes;
   FileHost m_files;
   std::vector<ControlRoute> m_controlRoutes;
-  httplib::Server m_server;
-  int m_port = -1;
-  std::atomic<bool> m_runEnded = false;
 };

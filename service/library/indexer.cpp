@@ -43,12 +43,40 @@ std::optional<FileFacts> FactsOf(const fs::path& file) {
   return FileFacts{{static_cast<std::int64_t>(info.st_size), modified}, date};
 }
 
+bool IsHidden(const fs::path& entry) { return entry.filename().string().starts_with('.'); }
+
+// Deep enough for any real collection of folders.
+constexpr int kMaxDepth = 32;
+
 }  // namespace
 
-IndexReport UpdateIndex(Database& db, const fs::path& folder) {
+std::string DescribeIndex(const IndexReport& report, const std::string& folder) {
+  std::string text = "library of " + std::to_string(report.Tracks()) + " tracks in " + folder +
+                     " (" + std::to_string(report.added) + " added, " +
+                     std::to_string(report.changed) + " changed, " +
+                     std::to_string(report.removed) + " removed";
+  if (report.skippedNotMpeg > 0)
+    text += ", " + std::to_string(report.skippedNotMpeg) + " skipped: not MPEG audio";
+  if (report.skippedOutside > 0)
+    text += ", " + std::to_string(report.skippedOutside) +
+            " skipped: outside the folder (see --follow-symlinks)";
+  return text + "), indexed in " + std::to_string(report.elapsed.count()) + " ms";
+}
+
+bool IsInside(const fs::path& realFolder, const fs::path& file) {
+  std::error_code error;
+  const auto real = fs::canonical(file, error);
+  if (error) return false;
+  const auto relative = real.lexically_relative(realFolder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+IndexReport UpdateIndex(Database& db, const fs::path& folder, bool followSymlinks) {
   std::error_code error;
   if (!fs::is_directory(folder, error))
     throw std::runtime_error("library folder " + folder.string() + " is not a folder");
+  const auto realFolder = fs::canonical(folder, error);
+  if (error) throw std::runtime_error("library folder " + folder.string() + ": " + error.message());
 
   const auto start = std::chrono::steady_clock::now();
   IndexReport report;
@@ -56,13 +84,22 @@ IndexReport UpdateIndex(Database& db, const fs::path& folder) {
   TrackStore store(db);
   auto unseen = store.Stamps();
 
-  fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
-                                        error);
+  auto walkOptions = fs::directory_options::skip_permission_denied;
+  if (followSymlinks) walkOptions |= fs::directory_options::follow_directory_symlink;
+  fs::recursive_directory_iterator walk(folder, walkOptions, error);
   for (const fs::recursive_directory_iterator end; !error && walk != end; walk.increment(error)) {
     const fs::path& file = walk->path();
+    if (IsHidden(file) || walk.depth() >= kMaxDepth) {
+      walk.disable_recursion_pending();
+      continue;
+    }
     if (!IsMp3(file)) continue;
     const auto facts = FactsOf(file);
     if (!facts) continue;
+    if (!followSymlinks && !IsInside(realFolder, file)) {
+      ++report.skippedOutside;
+      continue;
+    }
     const std::string path = file.lexically_relative(folder).generic_string();
     const auto known = unseen.find(path);
     const bool isNew = known == unseen.end();
@@ -74,13 +111,20 @@ IndexReport UpdateIndex(Database& db, const fs::path& folder) {
         continue;
       }
     }
+    auto tags = ReadTrackTags(file);
+    if (!tags) {
+      ++report.skippedNotMpeg;
+      // A file that was audio once and is not any more leaves the index.
+      if (!isNew) store.Remove(path);
+      continue;
+    }
     Track track;
     track.path = path;
     track.size = facts->stamp.size;
     track.modified = facts->stamp.modified;
     track.date = facts->date;
     track.name = Windows1252ToUtf8(file.stem().string());
-    track.tags = ReadTrackTags(file);
+    track.tags = std::move(*tags);
     store.Put(track);
     ++(isNew ? report.added : report.changed);
   }

@@ -15,6 +15,6 @@ std::string EscapeUrlPath(std::string_view path);
 std::string PercentDecode(std::string_view text);
 
 // The decoded value of the first parameter `name` in a raw query string
-// ("a=1&b=2"; empty pairs, as in "a=1&&b=2", are skipped). nullopt when the
-// parameter is absent.
+// ("a=1&b=2"; empty pairs, as in "a=1&&b=2", are skipped), decoded as a
+// form: '+' is a space, %2B a plus. nullopt when the parameter is absent.
 std::optional<std::string> QueryParameter(std::string_view query, std::string_view name);

@@ -20,19 +20,20 @@ std::string Clean(const TagLib::String& text) {
 
 }  // namespace
 
-TrackTags ReadTrackTags(const std::filesystem::path& file) {
+std::optional<TrackTags> ReadTrackTags(const std::filesystem::path& file) {
   TrackTags tags;
   TagLib::MPEG::File mp3(file.c_str(), true, TagLib::AudioProperties::Fast);
-  if (!mp3.isValid()) return tags;
+  // TagLib takes a file for MPEG once it finds one frame header; a file
+  // with no audio frame has no bitrate.
+  const auto* audio = mp3.isValid() ? mp3.audioProperties() : nullptr;
+  if (!audio || audio->bitrate() <= 0) return std::nullopt;
   if (const auto* tag = mp3.tag()) {
     tags.title = Clean(tag->title());
     tags.album = Clean(tag->album());
     tags.artist = Clean(tag->artist());
     tags.year = static_cast<int>(tag->year());
   }
-  if (const auto* audio = mp3.audioProperties()) {
-    tags.seconds = audio->lengthInSeconds();
-    tags.bitrate = audio->bitrate();
-  }
+  tags.seconds = audio->lengthInSeconds();
+  tags.bitrate = audio->bitrate();
   return tags;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // What the index keeps from an MP3 file's tags and audio frames. Texts are
@@ -14,6 +15,7 @@ struct TrackTags {
   int bitrate = 0;  // kbit/s
 };
 
-// Reads ID3v2, then ID3v1 (TagLib merges both). A file TagLib cannot read
-// gives empty tags: it is still a file someone may search for by its name.
-TrackTags ReadTrackTags(const std::filesystem::path& file);
+// Reads ID3v2, then ID3v1 (TagLib merges both). nullopt when the file is
+// not MPEG audio at all (empty, cut off before its first frame, another
+// format under an .mp3 name): nobody could play what they found.
+std::optional<TrackTags> ReadTrackTags(const std::filesystem::path& file);

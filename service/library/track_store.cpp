@@ -58,6 +58,13 @@ void TrackStore::Remove(const std::string& path) {
   Statement(m_db, "DELETE FROM tracks WHERE path = ?1").Bind(1, path).Run();
 }
 
+std::optional<Track> TrackStore::Find(const std::string& path) const {
+  Statement row(m_db, std::string("SELECT ") + kColumns + " FROM tracks WHERE path = ?1");
+  row.Bind(1, path);
+  if (!row.Step()) return std::nullopt;
+  return ReadTrack(row);
+}
+
 std::vector<Track> TrackStore::Search(const std::string& matchExpression, int limit) const {
   std::vector<Track> result;
   if (matchExpression.empty()) return result;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class TrackStore {
   // Adds the track, or replaces the one with the same path.
   void Put(const Track& track);
   void Remove(const std::string& path);
+  std::optional<Track> Find(const std::string& path) const;
 
   // The tracks that match an FTS5 expression, best first (bm25: a word
   // in the title weighs most, then artist and album, then the file name),

@@ -1,11 +1,9 @@
 #include "fault.h"
 #include "fault_arguments.h"
-#include "file_host.h"
+#include "file_answer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 
 namespace {
@@ -61,62 +59,58 @@ TEST(FileFault, RefusesMissingOrBadArguments) {
   }
 }
 
-// A fresh folder, removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "file-host-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-  }
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
-
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-TEST(FileBelow, FindsFilesByTheirEscapedPathAndNothingOutsideTheFolder) {
-  ScratchFolder root;
-  const auto served = root.Path() / "served";
-  WriteFile(served / "a.mp3", "a");
-  WriteFile(served / "Album One" / "two words.mp3", "b");
-  WriteFile(served / "100%.mp3", "c");
-  WriteFile(root.Path() / "secret.mp3", "outside");
-  std::filesystem::create_directories(served / "folder.mp3");
-
+TEST(FileAnswer, RangesValidatorsAndConditionsDecideTheStatusAndTheBytes) {
+  const FileValidators file{1000, 1700000000, FileEtag(1700000000, 1000)};
+  const auto date = HttpDate(file.modified);
+  const auto earlier = HttpDate(file.modified - 1);
   const struct {
-    const char* wirePath;
-    std::optional<std::filesystem::path> found;
+    Conditions conditions;
+    FileStatus status;
+    std::uint64_t first, length;
   } cases[] = {
-      {"/a.mp3", served / "a.mp3"},
-      {"/Album%20One/two%20words.mp3", served / "Album One" / "two words.mp3"},
-      {"/Album%20One//./two%20words.mp3", served / "Album One" / "two words.mp3"},
-      {"/100%25.mp3", served / "100%.mp3"},
-      {"/A.mp3", std::nullopt},
-      {"/../secret.mp3", std::nullopt},
-      {"/Album%20One/%2E%2E/%2E%2E/secret.mp3", std::nullopt},
-      {"/a.mp3%00.txt", std::nullopt},
-      {"/folder.mp3", std::nullopt},
-      {"/", std::nullopt},
-      {"a.mp3", std::nullopt},
+      {{}, FileStatus::Ok, 0, 1000},
+      {{"", "", "", "bytes=0-99"}, FileStatus::PartialContent, 0, 100},
+      {{"", "", "", "bytes=990-"}, FileStatus::PartialContent, 990, 10},
+      {{"", "", "", "bytes=900-5000"}, FileStatus::PartialContent, 900, 100},
+      {{"", "", "", "bytes=-10"}, FileStatus::PartialContent, 990, 10},
+      {{"", "", "", "bytes=-5000"}, FileStatus::PartialContent, 0, 1000},
+      {{"", "", "", "bytes=1000-"}, FileStatus::RangeNotSatisfiable, 0, 0},
+      {{"", "", "", "bytes=18446744073709551615-"}, FileStatus::RangeNotSatisfiable, 0, 0},
+      {{"", "", "", "bytes=-0"}, FileStatus::RangeNotSatisfiable, 0, 0},
+      // Several ranges, other units and bad syntax: the whole file.
+      {{"", "", "", "bytes=0-1,5-6"}, FileStatus::Ok, 0, 1000},
+      {{"", "", "", "items=0-1"}, FileStatus::Ok, 0, 1000},
+      {{"", "", "", "bytes=5-1"}, FileStatus::Ok, 0, 1000},
+      {{"", "", "", "bytes=x-"}, FileStatus::Ok, 0, 1000},
+      // Validators.
+      {{file.etag, "", "", ""}, FileStatus::NotModified, 0, 0},
+      {{"\"other\", W/" + file.etag, "", "", ""}, FileStatus::NotModified, 0, 0},
+      {{"*", "", "", ""}, FileStatus::NotModified, 0, 0},
+      {{"\"other\"", date, "", ""}, FileStatus::Ok, 0, 1000},  // If-None-Match wins
+      {{"", date, "", ""}, FileStatus::NotModified, 0, 0},
+      {{"", earlier, "", ""}, FileStatus::Ok, 0, 1000},
+      {{"", "not a date", "", ""}, FileStatus::Ok, 0, 1000},
+      // If-Range: the part only while the file is the same.
+      {{"", "", file.etag, "bytes=10-19"}, FileStatus::PartialContent, 10, 10},
+      {{"", "", date, "bytes=10-19"}, FileStatus::PartialContent, 10, 10},
+      {{"", "", "\"old\"", "bytes=10-19"}, FileStatus::Ok, 0, 1000},
+      {{"", "", "W/" + file.etag, "bytes=10-19"}, FileStatus::Ok, 0, 1000},
+      {{"", "", earlier, "bytes=10-19"}, FileStatus::Ok, 0, 1000},
   };
-  for (const auto& c : cases) EXPECT_EQ(FileBelow(served, c.wirePath), c.found) << c.wirePath;
-}
-
-TEST(FileHost, RefusesAFolderThatIsNotThere) {
-  Script script;
-  EXPECT_THROW(FileHost(script, "/nonexistent-folder", "files.example"), std::runtime_error);
-  EXPECT_NO_THROW(FileHost(script, "", "files.example"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.conditions.ifNoneMatch + "|" + c.conditions.ifModifiedSince + "|" +
+                 c.conditions.ifRange + "|" + c.conditions.range);
+    const auto decision = DecideFileAnswer(c.conditions, file);
+    EXPECT_EQ(decision.status, c.status);
+    if (c.status == FileStatus::Ok || c.status == FileStatus::PartialContent) {
+      EXPECT_EQ(decision.range.first, c.first);
+      EXPECT_EQ(decision.range.length, c.length);
+    }
+  }
+  EXPECT_EQ(DecideFileAnswer({"", "", "", "bytes=0-"}, {0, 1, FileEtag(1, 0)}).status,
+            FileStatus::RangeNotSatisfiable);
+  EXPECT_EQ(ParseHttpDate(HttpDate(1700000000)), std::time_t{1700000000});
+  EXPECT_EQ(HttpDate(784111777), "Sun, 06 Nov 1994 08:49:37 GMT");
 }
 
 }  // namespace

@@ -164,33 +164,4 @@ TEST_F(FileServingTest, FileRequestsNeedAHostAndAnAbsolutePath) {
   }
 }
 
-TEST(FileServingFolder, ServesTheFolderOnItsHostWithScriptedFilesFirst) {
-  TempDir music;
-  std::filesystem::create_directories(music.Path() / "Album One");
-  const auto bytes = FileBytes(200'000);
-  std::ofstream(music.Path() / "Album One" / "two words.mp3", std::ios::binary) << bytes;
-  std::ofstream(music.Path() / "scripted.mp3", std::ios::binary) << "from disk";
-
-  ServiceProcess service(
-      {"--control", "--files", music.Path().string(), "--files-host", "Music.Example"});
-  const auto served = Get(service.Port(), "http://music.example/Album%20One/two%20words.mp3");
-  EXPECT_EQ(served.status, 200);
-  EXPECT_EQ(served.Header("content-length"), "200000");
-  EXPECT_TRUE(served.body == bytes);
-
-  EXPECT_EQ(RawGetStatus(service.Port(), "http://elsewhere.example/Album%20One/two%20words.mp3"),
-            404);
-  EXPECT_EQ(RawGetStatus(service.Port(), "http://music.example/Album%20One/%2E%2E/scripted.mp3"),
-            404);
-
-  httplib::Client client("127.0.0.1", service.Port());
-  ASSERT_TRUE(client.Post("/control/file?host=music.example&path=/scripted.mp3", "scripted",
-                          "application/octet-stream"));
-  EXPECT_EQ(Get(service.Port(), "http://music.example/scripted.mp3").body, "scripted");
-}
-
-TEST(FileServingFolder, AMissingFolderStopsTheServiceAtStart) {
-  EXPECT_THROW(ServiceProcess({"--files", "/nonexistent-music-folder"}), std::runtime_error);
-}
-
 }  // namespace

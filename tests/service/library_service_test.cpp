@@ -20,13 +20,6 @@ namespace {
 const std::string kSearchHost = "search.tunevolt.example";
 const std::string kFilesHost = "files.tunevolt.example";
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // A music folder and a database beside the service's own temporary folder.
 class LibraryServiceTest : public testing::Test {
  protected:
@@ -79,7 +72,7 @@ TEST_F(LibraryServiceTest, EveryResultDownloadsFromTheFileHostByteForByte) {
     const auto relative = row.url.find("Night%20Drive") != std::string::npos
                               ? "Night Drive/Blue Sky.mp3"
                               : "Live/Blue Sky (live) #2.mp3";
-    EXPECT_EQ(file->body, Contents(Music() / relative));
+    EXPECT_EQ(file->body, FileContents(Music() / relative));
   }
 }
 
@@ -132,7 +125,7 @@ TEST_F(LibraryServiceTest, AnswersRequestsSentStraightToItsHostNames) {
   const auto file = searchHost.Get(path.c_str(), {{"Host", kFilesHost}});
   ASSERT_TRUE(file);
   EXPECT_EQ(file->status, 200);
-  EXPECT_EQ(file->body, Contents(Music() / "Other/Green.mp3"));
+  EXPECT_EQ(file->body, FileContents(Music() / "Other/Green.mp3"));
 
   EXPECT_EQ(searchHost.Get(path.c_str(), {{"Host", kSearchHost}})->status, 404);
 }
@@ -142,13 +135,14 @@ TEST(LibraryOptions, FolderAndDatabaseGoTogether) {
   ASSERT_TRUE(both.options) << both.message;
   EXPECT_EQ(both.options->libraryDir, "/srv/music");
   EXPECT_EQ(both.options->libraryDb, "/var/lib/t.sqlite");
-  // The library's results point at the files host, so it serves the folder.
-  EXPECT_EQ(both.options->filesDir, "/srv/music");
+  EXPECT_FALSE(both.options->followSymlinks);
 
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--library", "/srv/music"},
         {"--db", "/tmp/x.sqlite"},
-        {"--library", "/srv/music", "--db", "/tmp/x.sqlite", "--files", "/srv/other"}}) {
+        {"--follow-symlinks"},
+        // Only what was indexed is served: no folder of its own.
+        {"--library", "/srv/music", "--db", "/tmp/x.sqlite", "--files", "/srv/music"}}) {
     const auto parsed = ParseCommandLine(args);
     EXPECT_FALSE(parsed.options) << args.front();
     EXPECT_NE(parsed.message.find("usage:"), std::string::npos);

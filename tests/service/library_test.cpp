@@ -44,7 +44,12 @@ class LibraryTest : public testing::Test {
       SetFileTime(Music() / track.path, kMay2004);
     }
     // Not MP3 audio at all, but named so: found by its name.
+    // Not MPEG audio under an .mp3 name: another format, nothing at all,
+    // and a tag cut off before the first frame.
     std::ofstream(Music() / "broken.mp3") << "not audio";
+    std::ofstream(Music() / "empty.mp3");
+    std::ofstream(Music() / "cut.mp3", std::ios::binary)
+        << std::string("ID3\x03\0\0\0\0\0\x7F", 10);
     std::ofstream(Music() / "Night Drive" / "cover notes.txt") << "not indexed";
   }
 
@@ -71,7 +76,8 @@ class LibraryTest : public testing::Test {
 
 TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
   Library library = Open();
-  EXPECT_EQ(library.LastIndexReport().added, 7);
+  EXPECT_EQ(library.LastIndexReport().added, 6);
+  EXPECT_EQ(library.LastIndexReport().skippedNotMpeg, 3);
 
   const struct {
     const char* query;  // escaped as the program sends it
@@ -84,7 +90,7 @@ TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
       {"examples%20home", {"Live/Blue%20Sky%20%28live%29.mp3"}},  // artist and album
       {"uppercase", {"UPPERCASE.MP3"}},                           // file name only
       {"sounds", {"misc/river-sounds.mp3"}},                      // file name only
-      {"broken", {"broken.mp3"}},                                 // no tags at all
+      {"broken", {}},                                             // skipped: not audio
       {"river", {"river_song.mp3", "misc/river-sounds.mp3"}},
       {"riv", {"river_song.mp3", "misc/river-sounds.mp3"}},  // last word a prefix
       {"cafe", {"Jazz/Caf%C3%A9%20Noir.mp3"}},
@@ -181,7 +187,8 @@ TEST_F(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
   EXPECT_EQ(report.added, 1);
   EXPECT_EQ(report.changed, 1);
   EXPECT_EQ(report.removed, 1);
-  EXPECT_EQ(report.unchanged, 5);
+  EXPECT_EQ(report.unchanged, 4);
+  EXPECT_EQ(report.skippedNotMpeg, 3);
 
   EXPECT_EQ(UrlsIn(Search(library, "blue")),
             std::set<std::string>{"Live/Blue%20Sky%20%28live%29.mp3"});

@@ -5,6 +5,8 @@ add_executable(library_tests
   library_service_test.cpp
   library_test.cpp
   mp3_maker.cpp
+  public_server_test.cpp
+  raw_http.cpp
   service_process.cpp)
 target_link_libraries(library_tests PRIVATE
   tunevolt_service_core tunevolt_library tunevolt_logic PkgConfig::TAGLIB GTest::gtest_main)

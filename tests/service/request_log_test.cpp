@@ -28,7 +28,7 @@ TEST(RequestLog, FileKeepsHistoryThatClearForgetsInMemory) {
     std::ofstream earlier(path, std::ios::binary | std::ios::trunc);
     earlier << "from an earlier run\n";
   }
-  RequestLog log(path.string());
+  RequestLog log(path.string(), true);
   log.Append("one\n");
   log.Clear();
   log.Append("two\n");
@@ -38,7 +38,7 @@ TEST(RequestLog, FileKeepsHistoryThatClearForgetsInMemory) {
 }
 
 TEST(RequestLog, UnopenableFileIsAnError) {
-  EXPECT_THROW(RequestLog("/nonexistent-dir/x.log"), std::runtime_error);
+  EXPECT_THROW(RequestLog("/nonexistent-dir/x.log", true), std::runtime_error);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include <sys/types.h>
 
+// A file's bytes, all of them; empty when it cannot be read.
+std::string FileContents(const std::filesystem::path& file);
+
 // A temporary folder, removed with everything in it.
 class TempDir {
  public:
