@@ -4,6 +4,7 @@ add_executable(library_tests
   library_encoding_test.cpp
   library_service_test.cpp
   library_test.cpp
+  load_test.cpp
   mp3_maker.cpp
   public_server_test.cpp
   raw_http.cpp

@@ -32,6 +32,7 @@ class ServiceProcess {
   ServiceProcess& operator=(const ServiceProcess&) = delete;
 
   int Port() const { return m_port; }
+  pid_t Pid() const { return m_pid; }
   const std::filesystem::path& Dir() const { return m_dir.Path(); }
 
   // Sends the signal, waits, and returns the raw wait status.
