@@ -9,6 +9,8 @@
 #   the finished download) and their paths printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/lib.sh
+. tools/lib.sh
 root=$(pwd)
 run_dir=$root/build/run
 tools/install-packages.sh
@@ -36,13 +38,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for_file() {  # file, what, [its log]
-  for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done
-  [ -n "${3:-}" ] && cat "$3" >&2
-  echo "run: $2 did not start" >&2
-  exit 1
-}
-
 rm -f "$run_dir/port"
 build/host/service/tunevolt-service --port 0 --port-file "$run_dir/port" \
   --service-host "$service_host" --home-host "$home_host" \
@@ -53,7 +48,7 @@ wait_for_file "$run_dir/port" tunevolt-service "$run_dir/service.log"
 port=$(cat "$run_dir/port")
 sed -n 's/^tunevolt-service: //p' "$run_dir/service.log"
 
-export WINEPREFIX=$run_dir/wineprefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+wine_env "$run_dir/wineprefix"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   TUNEVOLT_WINE_DESKTOP=0 tools/wine-prefix.sh "$WINEPREFIX" "$port"

@@ -9,6 +9,8 @@
 # which appends what it was given to TUNEVOLT_SHELL_LOG (a Linux path).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/lib.sh
+. "$here/lib.sh"
 cmd=$1 state=$2
 
 stop_pid() {
@@ -49,18 +51,12 @@ register_shell_recorder() {
   # Without a display, as wine-prefix.sh does; Wine's helpers then complain
   # about having none, hence the silence.
   (
-    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+    wine_env "$prefix"
     unset DISPLAY
     wine regedit /S "$(winepath -w "$reg_file")"
     wineserver -w
   ) >/dev/null 2>&1
   rm -f "$reg_file"
-}
-
-wait_for_file() {   # waits until the file has content, up to 20 s
-  for _ in $(seq 200); do [ -s "$1" ] && return 0; sleep 0.1; done
-  echo "test-env: $2 did not start" >&2
-  return 1
 }
 
 case "$cmd" in
@@ -79,7 +75,7 @@ case "$cmd" in
       --service-host "$service_host" --home-host "$home_host" --log "$state/service.log" \
       </dev/null >"$state/service.out" 2>&1 &
     echo $! >"$state/service.pid"
-    wait_for_file "$state/port" tunevolt-service
+    wait_for_file "$state/port" tunevolt-service "$state/service.out"
     port=$(cat "$state/port")
 
     prefix="$state/wineprefix"

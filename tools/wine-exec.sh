@@ -4,13 +4,15 @@
 # processes inherit the output pipe and would keep CTest waiting, so Wine
 # writes to a file that is printed afterwards.
 set -u
+# shellcheck source=tools/lib.sh
+. "$(dirname "$0")/lib.sh"
 state=${TUNEVOLT_TEST_STATE:-}
 if [ -n "$state" ] && [ -f "$state/env" ]; then
   # shellcheck source=/dev/null
   . "$state/env"
 fi
 : "${WINEPREFIX:?WINEPREFIX is not set: run the Windows tests through ctest (the env_up fixture)}"
-export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+wine_env "$WINEPREFIX"
 export DISPLAY TUNEVOLT_SERVICE_PORT TUNEVOLT_SERVICE_HOST TUNEVOLT_HOME_HOST TUNEVOLT_SHELL_LOG 2>/dev/null
 
 out=$(mktemp)

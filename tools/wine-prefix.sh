@@ -5,11 +5,13 @@
 # With PROXY_PORT the prefix's system Internet settings send every request
 # through the stand-in service listening on 127.0.0.1:PROXY_PORT.
 set -euo pipefail
+# shellcheck source=tools/lib.sh
+. "$(dirname "$0")/lib.sh"
 
 prefix=$1
 proxy_port=${2:-}
 
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+wine_env "$prefix"
 unset DISPLAY
 
 if [ ! -f "$prefix/system.reg" ]; then
