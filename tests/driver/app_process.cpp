@@ -39,34 +39,34 @@ AppProcess::AppProcess(const std::string& windowsExePath, const StartOptions& op
                       options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str(),
                       &startup, &info))
     throw DriverError(LastErrorText(("CreateProcess of " + windowsExePath).c_str()));
-  process_.reset(info.hProcess);
-  UniqueHandle thread(info.hThread);
+  process_.Reset(info.hProcess);
+  KernelHandle thread(info.hThread);
   id_ = info.dwProcessId;
 
   // Only a head start: callers wait for the windows they need themselves.
-  WaitForInputIdle(process_.get(), static_cast<DWORD>(kDefaultTimeout.count()));
+  WaitForInputIdle(process_.Get(), static_cast<DWORD>(kDefaultTimeout.count()));
 }
 
 AppProcess::~AppProcess() {
   if (process_ && Running()) Kill();
 }
 
-bool AppProcess::Running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+bool AppProcess::Running() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
 
 bool AppProcess::WaitForExit(Duration timeout) const {
-  return WaitForSingleObject(process_.get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+  return WaitForSingleObject(process_.Get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
 }
 
 std::optional<DWORD> AppProcess::ExitCode() const {
   if (Running()) return std::nullopt;
   DWORD code = 0;
-  if (!GetExitCodeProcess(process_.get(), &code)) return std::nullopt;
+  if (!GetExitCodeProcess(process_.Get(), &code)) return std::nullopt;
   return code;
 }
 
 void AppProcess::Kill() {
-  TerminateProcess(process_.get(), 1);
-  WaitForSingleObject(process_.get(), kKillWaitMs);
+  TerminateProcess(process_.Get(), 1);
+  WaitForSingleObject(process_.Get(), kKillWaitMs);
 }
 
 std::vector<DWORD> AppProcess::ThreadIds() const { return ThreadIdsOf(id_); }
@@ -75,12 +75,12 @@ std::vector<HWND> AppProcess::TopLevelWindows() const { return TopLevelWindowsOf
 
 std::vector<DWORD> ThreadIdsOf(DWORD processId) {
   std::vector<DWORD> ids;
-  UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  SnapshotHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
   if (!snapshot) return ids;
   THREADENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot.get(), &entry); more;
-       more = Thread32Next(snapshot.get(), &entry)) {
+  for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+       more = Thread32Next(snapshot.Get(), &entry)) {
     if (entry.th32OwnerProcessID == processId) ids.push_back(entry.th32ThreadID);
     entry.dwSize = sizeof entry;
   }

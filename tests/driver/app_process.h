@@ -30,7 +30,7 @@ class AppProcess {
   AppProcess& operator=(AppProcess&&) = default;
 
   DWORD Id() const { return id_; }
-  HANDLE Handle() const { return process_.get(); }
+  HANDLE Handle() const { return process_.Get(); }
 
   bool Running() const;
   // True once the process has ended; false when `timeout` passed first.
@@ -41,13 +41,13 @@ class AppProcess {
   void Kill();
   // Lets the process outlive this object: for a demo that leaves the
   // program open for the user.
-  void Release() { process_.reset(); }
+  void Release() { process_.Reset(); }
 
   std::vector<DWORD> ThreadIds() const;
   std::vector<HWND> TopLevelWindows() const;
 
  private:
-  UniqueHandle process_;
+  KernelHandle process_;
   DWORD id_ = 0;
 };
 

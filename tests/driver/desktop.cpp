@@ -15,13 +15,13 @@ std::string PrepareVirtualDesktop(int width, int height) {
 
 ScopedThreadDesktop::ScopedThreadDesktop(const std::string& name)
     : previous_(GetThreadDesktop(GetCurrentThreadId())) {
-  desktop_ = UniqueDesktop(WaitForValue<HDESK>(
+  desktop_ = DesktopHandle(WaitForValue<HDESK>(
       [&]() -> std::optional<HDESK> {
         HDESK desktop = OpenDesktopA(name.c_str(), 0, FALSE, GENERIC_ALL);
         return desktop ? std::optional<HDESK>(desktop) : std::nullopt;
       },
       "desktop " + name + " to exist"));
-  if (!SetThreadDesktop(desktop_.get()))
+  if (!SetThreadDesktop(desktop_.Get()))
     throw DriverError("cannot move the test thread to desktop " + name + ", error " +
                       std::to_string(GetLastError()));
 }

@@ -24,7 +24,7 @@ class ScopedThreadDesktop {
   ScopedThreadDesktop& operator=(const ScopedThreadDesktop&) = delete;
 
  private:
-  UniqueDesktop desktop_;
+  DesktopHandle desktop_;
   HDESK previous_ = nullptr;  // the thread's own: not ours to close
 };
 

@@ -1,85 +1,48 @@
 #pragma once
-// Owners for the handles the driver takes. Each closes its handle exactly once,
-// on every path out of the code that took it.
+// Owners for the handles the driver takes, on the program's own owner
+// (win/unique_handle.h). The kinds the program owns too come from its layer
+// as they are; only the kinds the program never takes are added here.
 #include <winsock2.h>
 #include <windows.h>
 
-#include <utility>
+#include "win/kernel_handles.h"
+#include "win/unique_handle.h"
 
 namespace driver {
 
-template <typename Traits>
-class Unique {
- public:
-  using Value = typename Traits::Value;
-
-  Unique() = default;
-  explicit Unique(Value value) : value_(value) {}
-  ~Unique() { reset(); }
-
-  Unique(Unique&& other) noexcept : value_(std::exchange(other.value_, Traits::Invalid())) {}
-  Unique& operator=(Unique&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.value_, Traits::Invalid()));
-    return *this;
-  }
-  Unique(const Unique&) = delete;
-  Unique& operator=(const Unique&) = delete;
-
-  Value get() const { return value_; }
-  bool valid() const { return value_ != Traits::Invalid(); }
-  explicit operator bool() const { return valid(); }
-
-  void reset(Value value = Traits::Invalid()) {
-    if (valid()) Traits::Close(value_);
-    value_ = value;
-  }
-
- private:
-  Value value_ = Traits::Invalid();
-};
-
-// Process, thread and event handles: null when absent.
-struct KernelHandleTraits {
-  using Value = HANDLE;
-  static Value Invalid() { return nullptr; }
-  static void Close(Value value) { CloseHandle(value); }
-};
-using UniqueHandle = Unique<KernelHandleTraits>;
-
-// Tool-help snapshots report failure as INVALID_HANDLE_VALUE, not null.
-struct SnapshotTraits {
-  using Value = HANDLE;
-  static Value Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(Value value) { CloseHandle(value); }
-};
-using UniqueSnapshot = Unique<SnapshotTraits>;
+// Processes, threads, events: null when absent.
+using win::KernelHandle;
+// Files, and tool-help snapshots, which also report failure as
+// INVALID_HANDLE_VALUE and are closed with CloseHandle.
+using win::FileHandle;
+using SnapshotHandle = win::FileHandle;
 
 struct SocketTraits {
-  using Value = SOCKET;
-  static Value Invalid() { return INVALID_SOCKET; }
-  static void Close(Value value) { closesocket(value); }
+  using Handle = SOCKET;
+  static Handle Invalid() { return INVALID_SOCKET; }
+  static void Close(Handle h) { closesocket(h); }
 };
-using UniqueSocket = Unique<SocketTraits>;
+using SocketHandle = win::UniqueHandle<SocketTraits>;
 
 struct RegistryKeyTraits {
-  using Value = HKEY;
-  static Value Invalid() { return nullptr; }
-  static void Close(Value value) { RegCloseKey(value); }
+  using Handle = HKEY;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { RegCloseKey(h); }
 };
-using UniqueRegistryKey = Unique<RegistryKeyTraits>;
+using RegistryKeyHandle = win::UniqueHandle<RegistryKeyTraits>;
 
 struct ModuleTraits {
-  using Value = HMODULE;
-  static Value Invalid() { return nullptr; }
-  static void Close(Value value) { FreeLibrary(value); }
+  using Handle = HMODULE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { FreeLibrary(h); }
 };
-using UniqueModule = Unique<ModuleTraits>;
+using ModuleHandle = win::UniqueHandle<ModuleTraits>;
 
 struct DesktopTraits {
-  using Value = HDESK;
-  static Value Invalid() { return nullptr; }
-  static void Close(Value value) { CloseDesktop(value); }
+  using Handle = HDESK;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { CloseDesktop(h); }
 };
-using UniqueDesktop = Unique<DesktopTraits>;
+using DesktopHandle = win::UniqueHandle<DesktopTraits>;
 
 }  // namespace driver

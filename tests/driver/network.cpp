@@ -30,14 +30,14 @@ void EnsureWinsock() { static WinsockSession session; }
 
 RefusingPort::RefusingPort() {
   EnsureWinsock();
-  socket_.reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  socket_.Reset(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (!socket_) throw DriverError("cannot create a socket");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int length = sizeof address;
-  if (bind(socket_.get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      getsockname(socket_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+  if (bind(socket_.Get(), reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&address), &length) != 0)
     throw DriverError("cannot bind a loopback port");
   port_ = ntohs(address.sin_port);
 }
@@ -62,11 +62,11 @@ ScopedProxyServer::~ScopedProxyServer() {
 }
 
 std::string InternetErrorText(DWORD error) {
-  UniqueModule wininet(LoadLibraryExA("wininet.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  ModuleHandle wininet(LoadLibraryExA("wininet.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!wininet) throw DriverError("cannot load wininet.dll");
   char text[1024] = {};
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      wininet.get(), error, 0, text, sizeof text, nullptr);
+                                      wininet.Get(), error, 0, text, sizeof text, nullptr);
   std::string result(text, length);
   while (!result.empty() && isspace(static_cast<unsigned char>(result.back()))) result.pop_back();
   if (result.empty())

@@ -18,7 +18,7 @@ class RefusingPort {
   int Port() const { return port_; }
 
  private:
-  UniqueSocket socket_;
+  SocketHandle socket_;
   int port_ = 0;
 };
 

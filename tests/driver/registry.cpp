@@ -37,11 +37,11 @@ std::optional<RegistryKey> RegistryKey::Open(HKEY root, const std::string& subke
 std::optional<std::string> RegistryKey::String(const std::string& name) const {
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       type != REG_SZ)
     return std::nullopt;
   std::vector<char> data(size + 1, '\0');
-  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type,
+  if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type,
                        reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
     return std::nullopt;
   return std::string(data.data());
@@ -51,7 +51,7 @@ std::optional<DWORD> RegistryKey::Dword(const std::string& name) const {
   DWORD type = 0;
   DWORD value = 0;
   DWORD size = sizeof value;
-  if (RegQueryValueExA(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+  if (RegQueryValueExA(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
                        &size) != ERROR_SUCCESS ||
       type != REG_DWORD)
     return std::nullopt;
@@ -59,20 +59,20 @@ std::optional<DWORD> RegistryKey::Dword(const std::string& name) const {
 }
 
 void RegistryKey::SetString(const std::string& name, const std::string& value) {
-  const LSTATUS status = RegSetValueExA(key_.get(), name.c_str(), 0, REG_SZ,
+  const LSTATUS status = RegSetValueExA(key_.Get(), name.c_str(), 0, REG_SZ,
                                         reinterpret_cast<const BYTE*>(value.c_str()),
                                         static_cast<DWORD>(value.size() + 1));
   if (status != ERROR_SUCCESS) throw DriverError(Failure("setting value", name, status));
 }
 
 void RegistryKey::SetDword(const std::string& name, DWORD value) {
-  const LSTATUS status = RegSetValueExA(key_.get(), name.c_str(), 0, REG_DWORD,
+  const LSTATUS status = RegSetValueExA(key_.Get(), name.c_str(), 0, REG_DWORD,
                                         reinterpret_cast<const BYTE*>(&value), sizeof value);
   if (status != ERROR_SUCCESS) throw DriverError(Failure("setting value", name, status));
 }
 
 void RegistryKey::DeleteValue(const std::string& name) {
-  const LSTATUS status = RegDeleteValueA(key_.get(), name.c_str());
+  const LSTATUS status = RegDeleteValueA(key_.Get(), name.c_str());
   if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
     throw DriverError(Failure("deleting value", name, status));
 }

@@ -33,7 +33,7 @@ class RegistryKey {
 
  private:
   explicit RegistryKey(HKEY key) : key_(key) {}
-  UniqueRegistryKey key_;
+  RegistryKeyHandle key_;
 };
 
 }  // namespace driver

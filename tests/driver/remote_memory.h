@@ -38,7 +38,7 @@ class RemoteMemory {
  private:
   void Check(size_t offset, size_t size) const;
 
-  UniqueHandle process_;
+  KernelHandle process_;
   void* address_ = nullptr;
   size_t size_;
 };

@@ -69,24 +69,24 @@ Response ParseResponse(const std::string& raw) {
 
 Response Exchange(int port, const std::string& request) {
   EnsureWinsock();
-  UniqueSocket socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  SocketHandle socket(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (!socket) throw DriverError("cannot create a socket");
   const DWORD timeout = kSocketTimeoutMs;
-  setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
+  setsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout),
              sizeof timeout);
-  setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
+  setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout),
              sizeof timeout);
 
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<u_short>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+  if (connect(socket.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
     throw DriverError("cannot connect to the service on port " + std::to_string(port));
 
   for (size_t sent = 0; sent < request.size();) {
     const int n =
-        send(socket.get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);
+        send(socket.Get(), request.data() + sent, static_cast<int>(request.size() - sent), 0);
     if (n <= 0) throw DriverError("cannot send to the service");
     sent += static_cast<size_t>(n);
   }
@@ -95,7 +95,7 @@ Response Exchange(int port, const std::string& request) {
   std::string raw;
   char buffer[16384];
   for (;;) {
-    const int n = recv(socket.get(), buffer, sizeof buffer, 0);
+    const int n = recv(socket.Get(), buffer, sizeof buffer, 0);
     if (n == 0) break;
     if (n < 0)
       throw DriverError("no answer from the service (error " + std::to_string(WSAGetLastError()) +

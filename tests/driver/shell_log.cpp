@@ -13,16 +13,15 @@ std::string ShellLogPath() { return WindowsPathOf(RequiredEnvironment("TUNEVOLT_
 
 std::string ReadWholeFile(const std::string& path) {
   // The recorder may be appending right now: share everything.
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw DriverError("cannot open the shell log " + path);
-  const UniqueHandle file(handle);
+  const FileHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throw DriverError("cannot open the shell log " + path);
   std::string text;
   char buffer[4096];
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr))
+    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr))
       throw DriverError("cannot read the shell log " + path);
     if (read == 0) return text;
     text.append(buffer, read);
@@ -33,10 +32,9 @@ std::string ReadWholeFile(const std::string& path) {
 
 void ClearShellLog() {
   const std::string path = ShellLogPath();
-  HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) throw DriverError("cannot empty the shell log " + path);
-  const UniqueHandle file(handle);
+  const FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throw DriverError("cannot empty the shell log " + path);
 }
 
 std::vector<std::string> ShellLog() {

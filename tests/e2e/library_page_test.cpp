@@ -2,6 +2,7 @@
 // Play, Delete and column sorting, against a download folder the test fills.
 #include "driver/dialogs.h"
 #include "driver/fresh_copy_test.h"
+#include "driver/handles.h"
 #include "driver/list_rows.h"
 #include "driver/row_actions.h"
 #include "driver/shell_log.h"
@@ -40,11 +41,10 @@ class LibraryPageTest : public FreshCopyTest {
   void SetFileDate(const std::string& name, const SYSTEMTIME& utc) const {
     FILETIME time{};
     SystemTimeToFileTime(&utc, &time);
-    HANDLE file = CreateFileA(FolderPath(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(SetFileTime(file, &time, nullptr, &time));
-    CloseHandle(file);
+    const FileHandle file(CreateFileA(FolderPath(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(SetFileTime(file.Get(), &time, nullptr, &time));
   }
 
   void ShowPage() const { SelectTab(main_.tabs, 1); }

@@ -69,7 +69,7 @@ TEST_F(UnreachableHomeSiteTest, OneErrorBoxOnTheCheckThreadWhileTheWindowStaysUs
   EXPECT_EQ(box.caption, "tunevolt");
   const DWORD checkThread = ThreadOf(box.window);
   ASSERT_NE(checkThread, ThreadOf(main_.window)) << "raised on the user-interface thread";
-  const UniqueHandle thread(OpenThread(SYNCHRONIZE, FALSE, checkThread));
+  const KernelHandle thread(OpenThread(SYNCHRONIZE, FALSE, checkThread));
   ASSERT_TRUE(thread) << "cannot watch the check's thread";
 
   // The main window answers and works while the box waits.
@@ -80,7 +80,7 @@ TEST_F(UnreachableHomeSiteTest, OneErrorBoxOnTheCheckThreadWhileTheWindowStaysUs
   EXPECT_TRUE(IsVisible(main_.searchPage));
 
   DismissMessageBox(box.window);
-  ASSERT_EQ(WaitForSingleObject(thread.get(), static_cast<DWORD>(kDefaultTimeout.count())),
+  ASSERT_EQ(WaitForSingleObject(thread.Get(), static_cast<DWORD>(kDefaultTimeout.count())),
             WAIT_OBJECT_0)
       << "the check goes on after its error box";
   EXPECT_TRUE(OpenMessageBoxes(App().Id()).empty()) << "a second box";

@@ -84,10 +84,10 @@ std::string DownloadFolderOfCopyIn(const fs::path& folder) {
     ADD_FAILURE() << "cannot start " << copy << ", error " << GetLastError();
     return {};
   }
-  const driver::UniqueHandle process(info.hProcess);
-  const driver::UniqueHandle thread(info.hThread);
-  if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.get(), 1);
+  const driver::KernelHandle process(info.hProcess);
+  const driver::KernelHandle thread(info.hThread);
+  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.Get(), 1);
     ADD_FAILURE() << "the copy did not end";
     return {};
   }

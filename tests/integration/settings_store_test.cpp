@@ -45,15 +45,15 @@ std::optional<StoredValue> ReadStored(const std::string& keyPath, const std::str
   HKEY opened = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
     return std::nullopt;
-  const driver::UniqueRegistryKey key(opened);
+  const driver::RegistryKeyHandle key(opened);
   const std::wstring wideName = Wide(name);
   DWORD type = REG_NONE;
   DWORD size = 0;
-  if (RegQueryValueExW(key.get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
+  if (RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
       ERROR_SUCCESS)
     return std::nullopt;
   std::string data(size, '\0');
-  if (RegQueryValueExW(key.get(), wideName.c_str(), nullptr, nullptr,
+  if (RegQueryValueExW(key.Get(), wideName.c_str(), nullptr, nullptr,
                        reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS)
     return std::nullopt;
   data.resize(size);
@@ -72,12 +72,12 @@ void WriteStored(const std::string& keyPath, const std::string& name, const Stor
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
                             &created, nullptr),
             ERROR_SUCCESS);
-  const driver::UniqueRegistryKey key(created);
+  const driver::RegistryKeyHandle key(created);
   const bool text = IsTextType(value.type);
   const std::wstring followed = value.characters + L'X';
   const void* data = text ? static_cast<const void*>(followed.data()) : value.bytes.data();
   const size_t size = text ? value.characters.size() * sizeof(wchar_t) : value.bytes.size();
-  ASSERT_EQ(RegSetValueExW(key.get(), Wide(name).c_str(), 0, value.type,
+  ASSERT_EQ(RegSetValueExW(key.Get(), Wide(name).c_str(), 0, value.type,
                            static_cast<const BYTE*>(data), static_cast<DWORD>(size)),
             ERROR_SUCCESS);
 }
