@@ -71,8 +71,6 @@ void AppProcess::Kill() {
 
 std::vector<DWORD> AppProcess::ThreadIds() const { return ThreadIdsOf(id_); }
 
-std::vector<HWND> AppProcess::TopLevelWindows() const { return TopLevelWindowsOf(id_); }
-
 std::vector<DWORD> ThreadIdsOf(DWORD processId) {
   std::vector<DWORD> ids;
   SnapshotHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));

@@ -44,7 +44,6 @@ class AppProcess {
   void Release() { process_.Reset(); }
 
   std::vector<DWORD> ThreadIds() const;
-  std::vector<HWND> TopLevelWindows() const;
 
  private:
   KernelHandle process_;

@@ -2,15 +2,15 @@
 
 namespace driver {
 
-MainWindow WaitForMainWindow(const AppProcess& app, Duration timeout) {
+MainWindow WaitForMainWindow(DWORD processId, Duration timeout) {
   return WaitForValue<MainWindow>(
       [&]() -> std::optional<MainWindow> {
-        for (HWND window : app.TopLevelWindows()) {
+        for (HWND window : TopLevelWindowsOf(processId)) {
           if (!IsWindowVisible(window) || ClassNameOf(window) != "#32770") continue;
-          HWND tabs = GetDlgItem(window, ids::kTabs);
+          HWND tabs = GetDlgItem(window, IDC_MAIN_TAB);
           if (!tabs || ClassNameOf(tabs) != "SysTabControl32") continue;
           for (HWND page : ChildrenOf(tabs))
-            if (ClassNameOf(page) == "#32770" && GetDlgItem(page, ids::kQuery))
+            if (ClassNameOf(page) == "#32770" && GetDlgItem(page, IDC_QUERY_COMBO))
               return MainWindow{window, tabs, page};
         }
         return std::nullopt;
@@ -32,7 +32,7 @@ void AppTest::StartProgram(std::optional<SIZE> screen) {
   if (screen) options.desktop = PrepareVirtualDesktop(screen->cx, screen->cy);
   app_.emplace(WindowsPathOf(linuxExePath_), options);
   if (screen) desktop_.emplace(options.desktop);
-  main_ = WaitForMainWindow(*app_);
+  main_ = WaitForMainWindow(app_->Id());
 }
 
 void AppTest::TearDown() { EndProgram(); }
@@ -53,7 +53,7 @@ void AppTest::EndProgram() {
 }
 
 HWND AppTest::QueryEdit() const {
-  HWND combo = SearchControl(ids::kQuery);
+  HWND combo = SearchControl(IDC_QUERY_COMBO);
   for (HWND child : ChildrenOf(combo))
     if (ClassNameOf(child) == "Edit") return child;
   throw DriverError("the query box has no edit field");
@@ -63,15 +63,15 @@ void AppTest::TypeQuery(const std::string& query) const { SetText(QueryEdit(), q
 
 void AppTest::Search(const std::string& query) const {
   TypeQuery(query);
-  Click(SearchControl(ids::kSearch));
+  Click(SearchControl(IDC_SEARCH_BUTTON));
 }
 
 void AppTest::StartSearch(const std::string& query) const {
   TypeQuery(query);
-  PostClick(SearchControl(ids::kSearch));
+  PostClick(SearchControl(IDC_SEARCH_BUTTON));
 }
 
-std::string AppTest::StatusLine() const { return TextOf(SearchControl(ids::kSearchStatus)); }
+std::string AppTest::StatusLine() const { return TextOf(SearchControl(IDC_SEARCH_STATUS)); }
 
 std::string AppTest::SearchUrlPrefix() const {
   return "http://" + ServiceHost() + kSearchPath + "?";

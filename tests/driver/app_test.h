@@ -10,6 +10,8 @@
 #include "driver/registry.h"
 #include "driver/service_control.h"
 #include "driver/wait.h"
+// Control ids: the program's own, so tests find what the program made.
+#include "res/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +21,6 @@
 
 namespace driver {
 
-// Control ids of the program's windows.
-namespace ids {
-// Main window.
-inline constexpr int kTabs = 1000;
-inline constexpr int kBanner = 1032;
-inline constexpr int kHomeSite = 1033;
-inline constexpr int kTellAFriend = 1034;
-inline constexpr int kHelp = 1035;
-inline constexpr int kOptions = 1036;
-// Search page.
-inline constexpr int kResults = 1001;
-inline constexpr int kSearchGroup = 1002;
-inline constexpr int kSearch = 1004;
-inline constexpr int kQuery = 1007;
-inline constexpr int kSearchStatus = 1030;
-inline constexpr int kDownloadSelected = 1056;
-}  // namespace ids
-
 inline constexpr const char* kSearchPath = "/mp3/mp3.cgi";
 
 struct MainWindow {
@@ -45,9 +29,9 @@ struct MainWindow {
   HWND searchPage = nullptr;  // a child of the tab control, not of the main window
 };
 
-// Waits until the program's main window (a dialog holding the tab control)
-// is up with its search page in place.
-MainWindow WaitForMainWindow(const AppProcess& app, Duration timeout = kDefaultTimeout);
+// Waits until the main window of the program running as `processId` (a
+// dialog holding the tab control) is up with its search page in place.
+MainWindow WaitForMainWindow(DWORD processId, Duration timeout = kDefaultTimeout);
 
 class AppTest : public testing::Test {
  protected:

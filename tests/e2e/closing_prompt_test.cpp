@@ -121,7 +121,7 @@ TEST_F(ClosingPromptTest, YesThenCancelSendsNothing) {
   HWND dialog = WaitForDialog(App().Id(), "Tell a Friend!");
   EXPECT_TRUE(IsVisible(prompt)) << "the prompt closed before the dialog";
   EXPECT_FALSE(IsEnabled(prompt));
-  PostClick(ChildById(dialog, 1046));
+  PostClick(ChildById(dialog, IDC_CANCEL_EMAIL));
 
   ExpectProgramEnds();
   EXPECT_TRUE(Invitations().empty());
@@ -131,10 +131,10 @@ TEST_F(ClosingPromptTest, YesThenSendInvitesAndThanksBeforeTheProgramEnds) {
   Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
   PostClick(ChildById(WaitForPrompt(), IDOK));
   HWND dialog = WaitForDialog(App().Id(), "Tell a Friend!");
-  SetText(ChildById(dialog, 1040), "Jo");
-  SetText(ChildById(dialog, 1042), "pat@example.org");
+  SetText(ChildById(dialog, IDC_FRIEND_NAME), "Jo");
+  SetText(ChildById(dialog, IDC_FRIEND_EMAIL1), "pat@example.org");
 
-  PostClick(ChildById(dialog, 1045));
+  PostClick(ChildById(dialog, IDC_SEND_EMAIL));
 
   const MessageBoxInfo thanks = WaitForMessageBox(App().Id());
   EXPECT_EQ(thanks.caption, kThanksCaption);

@@ -11,10 +11,6 @@ namespace {
 
 using namespace driver;
 
-constexpr int kHugeButton = 1053;
-constexpr int kFeedbackBox = 1054;
-constexpr int kSend = 1055;
-constexpr int kTellFriendCancel = 1046;
 constexpr const char* kThanks = "Thanks -- Your feedback will be read ASAP!";
 
 class CommunityPageTest : public TunevoltTest {
@@ -22,7 +18,7 @@ class CommunityPageTest : public TunevoltTest {
   void SetUp() override {
     TunevoltTest::SetUp();
     SelectTab(main_.tabs, 2);
-    page_ = ChildDialogHolding(main_.tabs, kHugeButton);
+    page_ = ChildDialogHolding(main_.tabs, IDC_HUGE_TELL_FRIEND);
   }
 
   HWND PageControl(int id) const { return ChildById(page_, id); }
@@ -36,14 +32,14 @@ class CommunityPageTest : public TunevoltTest {
 
 TEST_F(CommunityPageTest, HugeButtonRunsTheTellAFriendDialogOverTheWindow) {
   ASSERT_TRUE(IsVisible(page_));
-  EXPECT_EQ(TextOf(PageControl(kHugeButton)),
+  EXPECT_EQ(TextOf(PageControl(IDC_HUGE_TELL_FRIEND)),
             "Push this HUGE button to tell a friend about Tunevolt!");
 
-  PostClick(PageControl(kHugeButton));
+  PostClick(PageControl(IDC_HUGE_TELL_FRIEND));
 
   HWND dialog = WaitForDialog(App().Id(), "Tell a Friend!");
   EXPECT_FALSE(IsEnabled(main_.window)) << "the page is usable under the dialog";
-  PostClick(ChildById(dialog, kTellFriendCancel));
+  PostClick(ChildById(dialog, IDC_CANCEL_EMAIL));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, "the dialog to close"));
   EXPECT_TRUE(IsEnabled(main_.window));
 }
@@ -69,9 +65,9 @@ TEST_F(CommunityPageTest, SendDeliversTheBoxEscapedThanksAndKeepsTheText) {
       deadProxy.emplace();
       proxy.emplace("127.0.0.1:" + std::to_string(deadProxy->Port()));
     }
-    SetText(PageControl(kFeedbackBox), c.text);
+    SetText(PageControl(IDC_FEEDBACK), c.text);
 
-    PostClick(PageControl(kSend));
+    PostClick(PageControl(IDC_SEND_FEEDBACK));
 
     if (!c.reachable) {
       const MessageBoxInfo error = WaitForMessageBox(App().Id());
@@ -81,13 +77,14 @@ TEST_F(CommunityPageTest, SendDeliversTheBoxEscapedThanksAndKeepsTheText) {
     const MessageBoxInfo thanks = WaitForMessageBox(App().Id());
     EXPECT_EQ(thanks.text, kThanks);
     EXPECT_EQ(thanks.caption, "tunevolt");
-    EXPECT_FALSE(IsEnabled(PageControl(kFeedbackBox)));
-    EXPECT_FALSE(IsEnabled(PageControl(kSend)));
+    EXPECT_FALSE(IsEnabled(PageControl(IDC_FEEDBACK)));
+    EXPECT_FALSE(IsEnabled(PageControl(IDC_SEND_FEEDBACK)));
     DismissMessageBox(thanks.window);
 
-    ASSERT_TRUE(WaitFor([&] { return IsEnabled(PageControl(kSend)); }, "Send to be enabled"));
-    EXPECT_TRUE(IsEnabled(PageControl(kFeedbackBox)));
-    EXPECT_EQ(TextOf(PageControl(kFeedbackBox)), c.text);
+    ASSERT_TRUE(
+        WaitFor([&] { return IsEnabled(PageControl(IDC_SEND_FEEDBACK)); }, "Send to be enabled"));
+    EXPECT_TRUE(IsEnabled(PageControl(IDC_FEEDBACK)));
+    EXPECT_EQ(TextOf(PageControl(IDC_FEEDBACK)), c.text);
     const auto sent = service_.LogFor(FeedbackPrefix());
     if (c.query.empty()) {
       EXPECT_TRUE(sent.empty());

@@ -22,13 +22,8 @@ constexpr const char* kWindowCaption = "Downloading MP3";
 constexpr const char* kDoneText = "Download DONE! - OK";
 constexpr const char* kFailedText = "DOWNLOAD ERROR - CANCEL";
 
-// The download window's controls.
+// The download window's only button keeps the id of Cancel in every state.
 constexpr int kButton = IDCANCEL;
-constexpr int kProgressBar = 1004;
-constexpr int kSource = 1006;
-constexpr int kProgressText = 1007;
-constexpr int kDownloadTo = 1008;
-constexpr int kRate = 1009;
 
 std::string UrlOf(const std::string& path) { return std::string("http://") + kFilesHost + path; }
 
@@ -70,7 +65,7 @@ class DownloadsTest : public FreshCopyTest {
   HWND DownloadByDoubleClick(const std::string& url) {
     service_.SetSearchBody(AnswerFor({url}));
     Search("download me");
-    DoubleClickListViewRow(SearchControl(ids::kResults), 0);
+    DoubleClickListViewRow(SearchControl(IDC_RESULTS_LIST), 0);
     return WaitForDialog(App().Id(), kWindowCaption);
   }
 
@@ -91,10 +86,12 @@ TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
   HWND window = DownloadByDoubleClick(UrlOf("/e2e/whole song.mp3"));
   WaitForOutcome(window, kDoneText);
 
-  EXPECT_EQ(TextOf(ChildById(window, kSource)), std::string("whole%20song.mp3 from ") + kFilesHost);
-  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "3000k of 3000k bytes transfered.");
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_SOURCE)),
+            std::string("whole%20song.mp3 from ") + kFilesHost);
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)),
+            "3000k of 3000k bytes transfered.");
   const std::string folder = Folder();
-  EXPECT_EQ(TextOf(ChildById(window, kDownloadTo)), "..." + folder.substr(folder.size() - 30));
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_TO)), "..." + folder.substr(folder.size() - 30));
   EXPECT_TRUE(ReadFileBytes(FolderPath("whole%20song.mp3")) == bytes)
       << "the saved file differs from the served one";
   EXPECT_EQ(NamesIn(folder), std::set<std::string>{"whole%20song.mp3"});
@@ -106,9 +103,9 @@ TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
   EXPECT_EQ(placed.left, corner.x);
   EXPECT_EQ(placed.top, corner.y);
 
-  HWND page = ChildDialogHolding(main_.tabs, 1014);
+  HWND page = ChildDialogHolding(main_.tabs, IDC_DOWNLOADS_LIST);
   SelectTab(main_.tabs, 1);
-  HWND list = ChildById(page, 1014);
+  HWND list = ChildById(page, IDC_DOWNLOADS_LIST);
   ASSERT_EQ(ListViewRowCount(list), 1);
   EXPECT_EQ(ListViewCellText(list, 0, 0), "3000k");
   EXPECT_EQ(ListViewCellText(list, 0, 2), "whole%20song.mp3");
@@ -123,12 +120,12 @@ TEST_F(DownloadsTest, EachSelectedResultGetsAWindowWithItsOwnOutcome) {
   files_.PutFile(kFilesHost, "/e2e/found.mp3", TestFileBytes(5'000));
   service_.SetSearchBody(AnswerFor({UrlOf("/e2e/found.mp3"), UrlOf("/e2e/missing.mp3")}));
   Search("two rows");
-  HWND results = SearchControl(ids::kResults);
+  HWND results = SearchControl(IDC_RESULTS_LIST);
   ASSERT_EQ(ListViewRowCount(results), 2);
 
   for (int row = 0; row < 2; ++row) {
     SelectListViewRow(results, row);
-    Click(SearchControl(ids::kDownloadSelected));
+    Click(SearchControl(IDC_DOWNLOAD_SELECTED));
   }
   std::vector<HWND> windows;
   ASSERT_TRUE(
@@ -137,9 +134,9 @@ TEST_F(DownloadsTest, EachSelectedResultGetsAWindowWithItsOwnOutcome) {
 
   std::map<std::string, HWND> bySource;
   for (HWND window : windows) {
-    ASSERT_TRUE(
-        WaitFor([&] { return !TextOf(ChildById(window, kSource)).empty(); }, "the source text"));
-    bySource[TextOf(ChildById(window, kSource))] = window;
+    ASSERT_TRUE(WaitFor([&] { return !TextOf(ChildById(window, IDC_DOWNLOAD_SOURCE)).empty(); },
+                        "the source text"));
+    bySource[TextOf(ChildById(window, IDC_DOWNLOAD_SOURCE))] = window;
   }
   const std::string found = std::string("found.mp3 from ") + kFilesHost;
   const std::string missing = std::string("missing.mp3 from ") + kFilesHost;
@@ -147,8 +144,10 @@ TEST_F(DownloadsTest, EachSelectedResultGetsAWindowWithItsOwnOutcome) {
   ASSERT_EQ(bySource.count(missing), 1u);
   WaitForOutcome(bySource[found], kDoneText);
   WaitForOutcome(bySource[missing], kFailedText);
-  EXPECT_EQ(TextOf(ChildById(bySource[found], kProgressText)), "5k of 5k bytes transfered.");
-  EXPECT_EQ(TextOf(ChildById(bySource[missing], kProgressText)), "The server answered 404.");
+  EXPECT_EQ(TextOf(ChildById(bySource[found], IDC_DOWNLOAD_PROGRESS_TEXT)),
+            "5k of 5k bytes transfered.");
+  EXPECT_EQ(TextOf(ChildById(bySource[missing], IDC_DOWNLOAD_PROGRESS_TEXT)),
+            "The server answered 404.");
   EXPECT_EQ(NamesIn(Folder()), std::set<std::string>{"found.mp3"});
 }
 
@@ -159,21 +158,22 @@ TEST_F(DownloadsTest, WindowShowsTheSizeFirstThenProgressAndWidensItsButtonAtThe
   files_.Trickle(kFilesHost, "/e2e/slow.mp3", 150'000, 800);
 
   HWND window = DownloadByDoubleClick(UrlOf("/e2e/slow.mp3"));
-  HWND bar = ChildById(window, kProgressBar);
+  HWND bar = ChildById(window, IDC_DOWNLOAD_PROGRESS_BAR);
   HWND button = ChildById(window, kButton);
 
   // The first report sizes the bar and changes no text.
   ASSERT_TRUE(WaitFor([&] { return Send(bar, PBM_GETRANGE, FALSE, 0) == 300'000; },
                       "the bar to take the size"));
-  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "");
-  EXPECT_EQ(TextOf(ChildById(window, kRate)), "");
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)), "");
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_RATE)), "");
   EXPECT_EQ(TextOf(button), "Cancel");
   const RECT before = RectIn(button, window);
 
   WaitForOutcome(window, kDoneText);
-  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "300k of 300k bytes transfered.");
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)),
+            "300k of 300k bytes transfered.");
   EXPECT_EQ(Send(bar, PBM_GETPOS), 300'000);
-  const std::string rate = TextOf(ChildById(window, kRate));
+  const std::string rate = TextOf(ChildById(window, IDC_DOWNLOAD_RATE));
   EXPECT_EQ(rate.substr(rate.find(' ')), " kb/sec");
   const RECT after = RectIn(button, window);
   EXPECT_EQ(after.left, before.left - 50);
@@ -189,8 +189,8 @@ TEST_F(DownloadsTest, ReplyWithoutLengthCountsBytesAndEndsWithAFullBar) {
   HWND window = DownloadByDoubleClick(UrlOf("/e2e/unsized.mp3"));
   WaitForOutcome(window, kDoneText);
 
-  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "300k bytes transfered.");
-  HWND bar = ChildById(window, kProgressBar);
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)), "300k bytes transfered.");
+  HWND bar = ChildById(window, IDC_DOWNLOAD_PROGRESS_BAR);
   EXPECT_EQ(GetWindowLongA(bar, GWL_STYLE) & PBS_MARQUEE, 0) << "still running without an end";
   EXPECT_EQ(Send(bar, PBM_GETPOS), Send(bar, PBM_GETRANGE, FALSE, 0));
   EXPECT_EQ(ReadFileBytes(FolderPath("unsized.mp3")).size(), 300'000u);
@@ -202,12 +202,12 @@ TEST_F(DownloadsTest, FailedDownloadFillsTheBarAndWidensTheButton) {
   files_.Trickle(kFilesHost, "/e2e/slow.mp3", 1'000, 1'000);
   service_.SetSearchBody(AnswerFor({UrlOf("/e2e/slow.mp3"), UrlOf("/e2e/nowhere.mp3")}));
   Search("one fails");
-  HWND results = SearchControl(ids::kResults);
+  HWND results = SearchControl(IDC_RESULTS_LIST);
   SelectListViewRow(results, 1);
-  Click(SearchControl(ids::kDownloadSelected));
+  Click(SearchControl(IDC_DOWNLOAD_SELECTED));
   HWND running = WaitForDialog(App().Id(), kWindowCaption);
   SelectListViewRow(results, 0);
-  Click(SearchControl(ids::kDownloadSelected));
+  Click(SearchControl(IDC_DOWNLOAD_SELECTED));
   HWND failed = WaitForValue<HWND>(
       [&]() -> std::optional<HWND> {
         for (HWND window : OpenDialogs(App().Id(), kWindowCaption))
@@ -218,7 +218,7 @@ TEST_F(DownloadsTest, FailedDownloadFillsTheBarAndWidensTheButton) {
 
   WaitForOutcome(failed, kFailedText);
 
-  HWND bar = ChildById(failed, kProgressBar);
+  HWND bar = ChildById(failed, IDC_DOWNLOAD_PROGRESS_BAR);
   EXPECT_EQ(Send(bar, PBM_GETRANGE, TRUE, 0), 1);
   EXPECT_EQ(Send(bar, PBM_GETRANGE, FALSE, 0), 2);
   EXPECT_EQ(Send(bar, PBM_GETPOS), 2);
@@ -243,7 +243,7 @@ TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
   ASSERT_TRUE(WaitFor([&] { return NamesIn(Folder()).empty(); }, "the unfinished file to go"));
 
   // Still running when the program closes.
-  DoubleClickListViewRow(SearchControl(ids::kResults), 0);
+  DoubleClickListViewRow(SearchControl(IDC_RESULTS_LIST), 0);
   ASSERT_TRUE(WaitFor([&] { return !NamesIn(Folder()).empty(); }, "the transfer to write"));
   Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
   HWND prompt = WaitForDialog(App().Id(), "Please tell your friends!");

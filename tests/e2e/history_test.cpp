@@ -14,7 +14,7 @@ using Texts = std::vector<std::string>;
 
 class HistoryTest : public TunevoltTest {
  protected:
-  HWND QueryBox() const { return SearchControl(ids::kQuery); }
+  HWND QueryBox() const { return SearchControl(IDC_QUERY_COMBO); }
 
   // The id of every search the service has seen, in order.
   Texts SentIds() const {

@@ -15,12 +15,6 @@ namespace {
 
 using namespace driver;
 
-constexpr int kList = 1014;
-constexpr int kRefresh = 1015;
-constexpr int kFolderText = 1016;
-constexpr int kDelete = 1023;
-constexpr int kPlay = 1024;
-
 constexpr int kSizeColumn = 0;
 constexpr int kDateColumn = 1;
 constexpr int kNameColumn = 2;
@@ -29,8 +23,8 @@ class LibraryPageTest : public FreshCopyTest {
  protected:
   void SetUp() override {
     FreshCopyTest::SetUp();
-    page_ = ChildDialogHolding(main_.tabs, kList);
-    list_ = ChildById(page_, kList);
+    page_ = ChildDialogHolding(main_.tabs, IDC_DOWNLOADS_LIST);
+    list_ = ChildById(page_, IDC_DOWNLOADS_LIST);
   }
 
   void PutFile(const std::string& name, size_t size) const {
@@ -83,7 +77,7 @@ TEST_F(LibraryPageTest, ListsTheMp3NamesWithSizeAndDateSmallestFirst) {
 
   ShowPage();
 
-  EXPECT_EQ(TextOf(ChildById(page_, kFolderText)), "Using Download Folder: " + Folder());
+  EXPECT_EQ(TextOf(ChildById(page_, IDC_DOWNLOADS_FOLDER)), "Using Download Folder: " + Folder());
   EXPECT_EQ(Column(kSizeColumn),
             (std::vector<std::string>{"0k", "0k", "1k", "20k", "900k", "1500k", "3500k"}));
   std::map<std::string, std::string> sizes;
@@ -119,10 +113,11 @@ TEST_F(LibraryPageTest, LaysItselfOutInTheSpaceItIsGiven) {
   EXPECT_EQ(ListViewColumnWidth(list_, kDateColumn), static_cast<int>(L * 0.12 - 6));
   EXPECT_EQ(ListViewColumnWidth(list_, kNameColumn), static_cast<int>(L * 0.8 - 6));
 
-  const RECT refresh = RectIn(ChildById(page_, kRefresh), page_);
+  const RECT refresh = RectIn(ChildById(page_, IDC_DOWNLOADS_REFRESH), page_);
   EXPECT_EQ(refresh.left, 40);
   EXPECT_EQ(refresh.top, h - 80);
-  for (const auto& [id, x] : {std::pair{kPlay, 130}, std::pair{kDelete, 220}}) {
+  for (const auto& [id, x] :
+       {std::pair{IDC_DOWNLOADS_PLAY, 130}, std::pair{IDC_DOWNLOADS_DELETE, 220}}) {
     const RECT button = RectIn(ChildById(page_, id), page_);
     EXPECT_EQ(button.left, x) << id;
     EXPECT_EQ(button.top, h - 80) << id;
@@ -140,7 +135,7 @@ TEST_F(LibraryPageTest, DeleteAsksFirstAndRescansWhateverTheAnswer) {
   for (const int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
     SelectListViewRow(list_, RowOf("victim.mp3"));
-    PostClick(ChildById(page_, kDelete));
+    PostClick(ChildById(page_, IDC_DOWNLOADS_DELETE));
     const MessageBoxInfo box = WaitForMessageBox(App().Id());
     EXPECT_EQ(box.text, "Are you sure you want to delete the file:\n" + FolderPath("victim.mp3"));
     EXPECT_EQ(box.caption, "tunevolt");
@@ -162,14 +157,14 @@ TEST_F(LibraryPageTest, PlayAndDeleteDoNothingWithoutASelection) {
   ClearShellLog();
 
   // Sent, not posted: a box would keep these from returning.
-  Click(ChildById(page_, kDelete));
-  Click(ChildById(page_, kPlay));
+  Click(ChildById(page_, IDC_DOWNLOADS_DELETE));
+  Click(ChildById(page_, IDC_DOWNLOADS_PLAY));
 
   EXPECT_TRUE(OpenMessageBoxes(App().Id()).empty());
   EXPECT_TRUE(Exists("left alone.mp3"));
   // A Play that did something would be logged before this one.
   SelectListViewRow(list_, 0);
-  Click(ChildById(page_, kPlay));
+  Click(ChildById(page_, IDC_DOWNLOADS_PLAY));
   EXPECT_EQ(WaitForShellLog(1), std::vector<std::string>{FolderPath("left alone.mp3")});
 }
 
@@ -190,7 +185,7 @@ TEST_F(LibraryPageTest, ColumnClicksSortByValueAndTheStateSurvivesRescans) {
 
   // A rescan starts from the smallest again, and the next click on the
   // column sorted last still reverses its last direction.
-  Click(ChildById(page_, kRefresh));
+  Click(ChildById(page_, IDC_DOWNLOADS_REFRESH));
   EXPECT_EQ(Column(kNameColumn), bySize);
   ClickListViewColumn(list_, kSizeColumn);
   EXPECT_EQ(Column(kNameColumn), (std::vector<std::string>{"a.mp3", "c.mp3", "b.mp3"}));

@@ -62,7 +62,7 @@ TEST_F(MainWindowTest, ResizeLaysOutTabsPageAndBanner) {
     EXPECT_EQ(Width(tabs), cx - 7);
     EXPECT_EQ(Height(tabs), cy - 150);
 
-    const RECT banner = RectIn(ChildById(main_.window, ids::kBanner), main_.window);
+    const RECT banner = RectIn(ChildById(main_.window, IDC_BANNER), main_.window);
     EXPECT_EQ(banner.left, 0);
     EXPECT_EQ(banner.top, cy - 113);
     EXPECT_EQ(Width(banner), cx);
@@ -74,11 +74,11 @@ TEST_F(MainWindowTest, ResizeLaysOutTabsPageAndBanner) {
     EXPECT_EQ(Width(page), w - 20);
     EXPECT_EQ(Height(page), h - 50);
 
-    const RECT group = WindowRect(SearchControl(ids::kSearchGroup));
+    const RECT group = WindowRect(SearchControl(IDC_SEARCH_GROUP));
     EXPECT_EQ(Width(group), w - 20);
     EXPECT_EQ(Height(group), 60);
 
-    HWND list = SearchControl(ids::kResults);
+    HWND list = SearchControl(IDC_RESULTS_LIST);
     const RECT listRect = WindowRect(list);
     EXPECT_EQ(Width(listRect), w - 20);
     EXPECT_EQ(Height(listRect), h - 170);
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, ResizeLaysOutTabsPageAndBanner) {
     EXPECT_EQ(ListViewColumnWidth(list, 2), 70);
     EXPECT_EQ(ListViewColumnWidth(list, 3), shared);
 
-    EXPECT_EQ(RectIn(SearchControl(ids::kDownloadSelected), main_.searchPage).top, h - 75);
+    EXPECT_EQ(RectIn(SearchControl(IDC_DOWNLOAD_SELECTED), main_.searchPage).top, h - 75);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, SearchPageShowsItsFourColumnsAndInitialStatus) {
   EXPECT_TRUE(IsVisible(main_.searchPage));
   EXPECT_EQ(StatusLine(), "Search Results...");
 
-  HWND list = SearchControl(ids::kResults);
+  HWND list = SearchControl(IDC_RESULTS_LIST);
   ASSERT_EQ(ListViewColumnCount(list), 4);
   const char* titles[] = {"Title/Album/File Name", "Size", "Date", "URL"};
   for (int column = 0; column < 4; ++column)

@@ -37,7 +37,7 @@ const std::string kSortAnswer =
 
 class ResultsListTest : public TunevoltTest {
  protected:
-  HWND List() const { return SearchControl(ids::kResults); }
+  HWND List() const { return SearchControl(IDC_RESULTS_LIST); }
   Texts Column(int column) const { return ListViewColumnTexts(List(), column); }
 
   void ExpectEveryRowsItemDataIsZero() const {
@@ -120,7 +120,7 @@ TEST_F(ResultsListTest, NothingIsDownloadedWithoutARowUnderTheMouseOrSelected) {
   ASSERT_LT(row.bottom + 20, ClientSize(List()).cy) << "no empty space below the row";
   DoubleClickListViewAt(List(), {(row.left + row.right) / 2, row.bottom + 20});
   // A fresh list has no row selected.
-  Click(SearchControl(ids::kDownloadSelected));
+  Click(SearchControl(IDC_DOWNLOAD_SELECTED));
 
   EXPECT_TRUE(OpenDialogs(App().Id(), "Downloading MP3").empty());
   EXPECT_TRUE(service_.LogFor(FileUrl("only")).empty());

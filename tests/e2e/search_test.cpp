@@ -63,8 +63,8 @@ TEST_F(SearchTest, SearchButtonSendsTheQueryAndReportsTheCount) {
   EXPECT_EQ(requests[0].userAgent, "2427Q0");
   EXPECT_EQ(EscapedQueryOf(requests[0].url), std::optional<std::string>("two%20words"))
       << requests[0].url;
-  EXPECT_TRUE(IsEnabled(SearchControl(ids::kSearch)));
-  EXPECT_TRUE(IsEnabled(SearchControl(ids::kResults)));
+  EXPECT_TRUE(IsEnabled(SearchControl(IDC_SEARCH_BUTTON)));
+  EXPECT_TRUE(IsEnabled(SearchControl(IDC_RESULTS_LIST)));
 }
 
 TEST_F(SearchTest, EnterInTheQueryBoxSearchesOnce) {
@@ -145,8 +145,8 @@ TEST_F(SearchTest, FailedSearchShowsOneBoxThenEnablesItsControlsAgain) {
       // Wine takes a connection closed before any answer for status 0.
       {"failure dropped", Failure::Dropped, ""},
   };
-  HWND button = SearchControl(ids::kSearch);
-  HWND list = SearchControl(ids::kResults);
+  HWND button = SearchControl(IDC_SEARCH_BUTTON);
+  HWND list = SearchControl(IDC_RESULTS_LIST);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
     service_.Reset();

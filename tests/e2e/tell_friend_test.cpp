@@ -23,12 +23,10 @@ constexpr const char* kNoAddress =
     "Please Enter at least one email address of a friend in the form boxes";
 constexpr const char* kNoName = "Please Enter your name (this is who the email will be from)";
 
-// The name box, then the address boxes by the number their address is sent
-// under: 1 top left, 2 bottom left, 3 top right, 4 bottom right.
-constexpr int kNameBox = 1040;
-constexpr std::array<int, 4> kAddressBoxes{1042, 1041, 1043, 1044};
-constexpr int kSend = 1045;
-constexpr int kCancel = 1046;
+// The address boxes by the number their address is sent under: 1 top left,
+// 2 bottom left, 3 top right, 4 bottom right.
+constexpr std::array<int, 4> kAddressBoxes{IDC_FRIEND_EMAIL1, IDC_FRIEND_EMAIL2, IDC_FRIEND_EMAIL3,
+                                           IDC_FRIEND_EMAIL4};
 
 struct Fields {
   std::string name;
@@ -39,19 +37,19 @@ class TellFriendTest : public TunevoltTest {
  protected:
   HWND Open() {
     // Posted: the click's handler runs the dialog modally.
-    PostClick(ChildById(main_.window, ids::kTellAFriend));
+    PostClick(ChildById(main_.window, IDC_TELL_FRIEND));
     return WaitForDialog(App().Id(), kCaption);
   }
 
   static void Fill(HWND dialog, const Fields& fields) {
-    SetText(ChildById(dialog, kNameBox), fields.name);
+    SetText(ChildById(dialog, IDC_FRIEND_NAME), fields.name);
     for (size_t i = 0; i < 4; ++i)
       SetText(ChildById(dialog, kAddressBoxes[i]), fields.addresses[i]);
   }
 
   static Fields Read(HWND dialog) {
     Fields fields;
-    fields.name = TextOf(ChildById(dialog, kNameBox));
+    fields.name = TextOf(ChildById(dialog, IDC_FRIEND_NAME));
     for (size_t i = 0; i < 4; ++i)
       fields.addresses[i] = TextOf(ChildById(dialog, kAddressBoxes[i]));
     return fields;
@@ -92,7 +90,7 @@ TEST_F(TellFriendTest, AsksForAnAddressFirstThenForTheNameAndKeepsTheFields) {
     SCOPED_TRACE(c.name);
     Fill(dialog, c.fields);
 
-    PostClick(ChildById(dialog, kSend));
+    PostClick(ChildById(dialog, IDC_SEND_EMAIL));
 
     const MessageBoxInfo box = WaitForMessageBox(App().Id());
     EXPECT_EQ(box.text, c.message);
@@ -103,9 +101,9 @@ TEST_F(TellFriendTest, AsksForAnAddressFirstThenForTheNameAndKeepsTheFields) {
     const Fields kept = Read(dialog);
     EXPECT_EQ(kept.name, c.fields.name);
     EXPECT_EQ(kept.addresses, c.fields.addresses);
-    EXPECT_TRUE(IsEnabled(ChildById(dialog, kSend)));
+    EXPECT_TRUE(IsEnabled(ChildById(dialog, IDC_SEND_EMAIL)));
   }
-  PostClick(ChildById(dialog, kCancel));
+  PostClick(ChildById(dialog, IDC_CANCEL_EMAIL));
   WaitUntilClosed(dialog);
   EXPECT_TRUE(Invitations().empty());
 }
@@ -134,14 +132,14 @@ TEST_F(TellFriendTest, SendsEveryFieldUnderItsIdsNumberThenThanksAndCloses) {
     EXPECT_FALSE(IsEnabled(main_.window)) << "the main window is usable under the dialog";
     Fill(dialog, c.fields);
 
-    PostClick(ChildById(dialog, kSend));
+    PostClick(ChildById(dialog, IDC_SEND_EMAIL));
 
     const MessageBoxInfo box = WaitForMessageBox(App().Id());
     EXPECT_EQ(box.text, kThanks);
     EXPECT_EQ(box.caption, "Tunevolt");
     EXPECT_TRUE(HasIcon(box.window));
-    EXPECT_FALSE(IsEnabled(ChildById(dialog, kSend)));
-    EXPECT_FALSE(IsEnabled(ChildById(dialog, kCancel)));
+    EXPECT_FALSE(IsEnabled(ChildById(dialog, IDC_SEND_EMAIL)));
+    EXPECT_FALSE(IsEnabled(ChildById(dialog, IDC_CANCEL_EMAIL)));
     DismissMessageBox(box.window);
     WaitUntilClosed(dialog);
     EXPECT_TRUE(IsEnabled(main_.window));
@@ -162,7 +160,7 @@ TEST_F(TellFriendTest, UnreachableServiceShowsTheErrorThenTheThanksThenCloses) {
   HWND dialog = Open();
   Fill(dialog, {"Jo", {"a@example.org", "", "", ""}});
 
-  PostClick(ChildById(dialog, kSend));
+  PostClick(ChildById(dialog, IDC_SEND_EMAIL));
 
   const MessageBoxInfo error = WaitForMessageBox(App().Id());
   EXPECT_EQ(error.text, InternetErrorText(ERROR_INTERNET_CANNOT_CONNECT));
@@ -177,13 +175,13 @@ TEST_F(TellFriendTest, CancelAndEscapeSendNothingAndTheNextOpeningStartsEmpty) {
   const Fields typed{"Jo", {"a@example.org", "b@example.org", "", ""}};
   HWND dialog = Open();
   Fill(dialog, typed);
-  PostClick(ChildById(dialog, kCancel));
+  PostClick(ChildById(dialog, IDC_CANCEL_EMAIL));
   WaitUntilClosed(dialog);
 
   dialog = Open();
   EXPECT_TRUE(IsEmpty(Read(dialog)));
   Fill(dialog, typed);
-  PostKey(ChildById(dialog, kNameBox), VK_ESCAPE);
+  PostKey(ChildById(dialog, IDC_FRIEND_NAME), VK_ESCAPE);
   WaitUntilClosed(dialog);
 
   EXPECT_TRUE(IsEmpty(Read(Open())));

@@ -14,8 +14,8 @@ TEST_F(WebPagesTest, ButtonsOpenTheirPagesInTheBrowser) {
     int button;
     std::string url;
   } cases[] = {
-      {ids::kHomeSite, "http://" + HomeHost()},
-      {ids::kHelp, "http://" + HomeHost() + "/help.html"},
+      {IDC_HOME_SITE, "http://" + HomeHost()},
+      {IDC_HELP_PAGE, "http://" + HomeHost() + "/help.html"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);

@@ -31,15 +31,15 @@ void Line(const std::string& text) {
 
 int Search(const std::string& exe, const std::string& query) {
   driver::AppProcess app(exe);
-  const driver::MainWindow main = tour::WaitForMainWindowOf(app.Id());
-  HWND combo = driver::ChildById(main.searchPage, driver::ids::kQuery);
+  const driver::MainWindow main = driver::WaitForMainWindow(app.Id());
+  HWND combo = driver::ChildById(main.searchPage, IDC_QUERY_COMBO);
   driver::SetText(GetWindow(combo, GW_CHILD), query);
   // A sent click returns once the search has ended.
-  driver::Click(driver::ChildById(main.searchPage, driver::ids::kSearch));
+  driver::Click(driver::ChildById(main.searchPage, IDC_SEARCH_BUTTON));
 
   Line("pid " + std::to_string(app.Id()));
-  Line(driver::TextOf(driver::ChildById(main.searchPage, driver::ids::kSearchStatus)));
-  HWND list = driver::ChildById(main.searchPage, driver::ids::kResults);
+  Line(driver::TextOf(driver::ChildById(main.searchPage, IDC_SEARCH_STATUS)));
+  HWND list = driver::ChildById(main.searchPage, IDC_RESULTS_LIST);
   const int rows = driver::ListViewRowCount(list);
   for (int row = 0; row < rows; ++row)
     Line("  " + driver::ListViewCellText(list, row, 0) + "  " +
@@ -50,8 +50,8 @@ int Search(const std::string& exe, const std::string& query) {
 }
 
 int Download(DWORD processId) {
-  const driver::MainWindow main = tour::WaitForMainWindowOf(processId);
-  HWND list = driver::ChildById(main.searchPage, driver::ids::kResults);
+  const driver::MainWindow main = driver::WaitForMainWindow(processId);
+  HWND list = driver::ChildById(main.searchPage, IDC_RESULTS_LIST);
   if (driver::ListViewRowCount(list) == 0) throw driver::DriverError("the results list is empty");
   // Home selects the top row, as it would from the keyboard.
   driver::PostKey(list, VK_HOME);
@@ -59,10 +59,12 @@ int Download(DWORD processId) {
                        "the top row to be selected"))
     throw driver::DriverError("the top row of the results did not become selected");
   Line("downloading " + driver::ListViewCellText(list, 0, 3));
-  driver::Click(driver::ChildById(main.searchPage, driver::ids::kDownloadSelected));
+  driver::Click(driver::ChildById(main.searchPage, IDC_DOWNLOAD_SELECTED));
 
   HWND window = tour::WaitForFinishedDownload(processId, kDownloadTimeout);
-  for (int id : {1006, 1007, 1008, 1009}) Line("  " + driver::TextOf(GetDlgItem(window, id)));
+  for (int id :
+       {IDC_DOWNLOAD_SOURCE, IDC_DOWNLOAD_PROGRESS_TEXT, IDC_DOWNLOAD_TO, IDC_DOWNLOAD_RATE})
+    Line("  " + driver::TextOf(GetDlgItem(window, id)));
   Line("download-window " + tour::ScreenRectText(window));
   return 0;
 }

@@ -10,31 +10,13 @@ constexpr const char* kDone = "Download DONE! - OK";
 constexpr const char* kFailed = "DOWNLOAD ERROR - CANCEL";
 // The download window's only button keeps the id of Cancel in every state.
 constexpr int kDownloadButton = IDCANCEL;
-// Its progress bar: what tells it from the program's other dialogs.
-constexpr int kDownloadProgress = 1004;
 
 bool IsDownloadWindow(HWND window) {
   return IsWindowVisible(window) && driver::ClassNameOf(window) == "#32770" &&
-         GetDlgItem(window, kDownloadButton) && GetDlgItem(window, kDownloadProgress);
+         GetDlgItem(window, kDownloadButton) && GetDlgItem(window, IDC_DOWNLOAD_PROGRESS_BAR);
 }
 
 }  // namespace
-
-driver::MainWindow WaitForMainWindowOf(DWORD processId) {
-  return driver::WaitForValue<driver::MainWindow>(
-      [&]() -> std::optional<driver::MainWindow> {
-        for (HWND window : driver::TopLevelWindowsOf(processId)) {
-          if (!IsWindowVisible(window) || driver::ClassNameOf(window) != "#32770") continue;
-          HWND tabs = GetDlgItem(window, driver::ids::kTabs);
-          if (!tabs || driver::ClassNameOf(tabs) != "SysTabControl32") continue;
-          for (HWND page : driver::ChildrenOf(tabs))
-            if (driver::ClassNameOf(page) == "#32770" && GetDlgItem(page, driver::ids::kQuery))
-              return driver::MainWindow{window, tabs, page};
-        }
-        return std::nullopt;
-      },
-      "the main window with its search page");
-}
 
 HWND WaitForFinishedDownload(DWORD processId, driver::Duration timeout) {
   return driver::WaitForValue<HWND>(

@@ -7,9 +7,6 @@
 
 namespace tour {
 
-// The main window and its search page, once they are up.
-driver::MainWindow WaitForMainWindowOf(DWORD processId);
-
 // A download window of the program ("Downloading MP3", button 2) whose
 // button reads "Download DONE! - OK". Throws DriverError naming what went
 // wrong when the button reads "DOWNLOAD ERROR - CANCEL", when the program
