@@ -1,11 +1,14 @@
 // The "Download Folder" page: which files it lists and how, its layout, and
 // Play, Delete and column sorting, against a download folder the test fills.
+#include "app/main_dialog_layout.h"
 #include "driver/dialogs.h"
 #include "driver/fresh_copy_test.h"
 #include "driver/handles.h"
 #include "driver/list_rows.h"
 #include "driver/row_actions.h"
 #include "driver/shell_log.h"
+#include "library/downloads_page_layout.h"
+#include "search/search_page_layout.h"
 
 #include <algorithm>
 #include <fstream>
@@ -56,6 +59,23 @@ class LibraryPageTest : public FreshCopyTest {
     return GetFileAttributesA(FolderPath(name).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
+  // The main window lays itself out for its client size once a WM_SIZE has
+  // come, and for its window rectangle before any (ResolveLayoutSize): its
+  // tab control shows which of the two it went by.
+  MainDialogLayout MainLayoutInForce() const {
+    const SIZE client = ClientSize(main_.window);
+    const RECT window = WindowRect(main_.window);
+    const RECT tabs = RectIn(main_.tabs, main_.window);
+    for (const LayoutSize size :
+         {LayoutSize{client.cx, client.cy}, ResolveLayoutSize(0, 0, window.right, window.bottom)}) {
+      const MainDialogLayout layout = ComputeMainDialogLayout(size.cx, size.cy);
+      if (tabs.left == layout.tabX && tabs.top == layout.tabY && Width(tabs) == layout.tabWidth &&
+          Height(tabs) == layout.tabHeight)
+        return layout;
+    }
+    throw DriverError("the tabs fit neither the main window's client size nor its rectangle");
+  }
+
   HWND page_ = nullptr;
   HWND list_ = nullptr;
 };
@@ -95,32 +115,38 @@ TEST_F(LibraryPageTest, ListsTheMp3NamesWithSizeAndDateSmallestFirst) {
 }
 
 TEST_F(LibraryPageTest, LaysItselfOutInTheSpaceItIsGiven) {
-  // Every page is told the same space; the search page shows what it was.
+  // The arithmetic is the layout functions' (their unit tests pin it); this
+  // checks that the page's windows end up where those functions say for the
+  // space the main window gave every page, which the search page shows too.
+  const MainDialogLayout mainLayout = MainLayoutInForce();
+  const int w = mainLayout.pageWidth, h = mainLayout.pageHeight;
   const RECT searchPage = RectIn(main_.searchPage, main_.tabs);
-  const int w = Width(searchPage) + 20, h = Height(searchPage) + 50;
+  ASSERT_EQ(Width(searchPage), ComputeSearchPageLayout(w, h).pageWidth);
+  ASSERT_EQ(Height(searchPage), ComputeSearchPageLayout(w, h).pageHeight);
+  const DownloadsPageLayout layout = ComputeDownloadsPageLayout(w, h);
 
   const RECT page = RectIn(page_, main_.tabs);
-  EXPECT_EQ(page.left, 5);
-  EXPECT_EQ(page.top, 30);
-  EXPECT_EQ(Width(page), w - 20);
-  EXPECT_EQ(Height(page), h - 50);
+  EXPECT_EQ(page.left, layout.pageX);
+  EXPECT_EQ(page.top, layout.pageY);
+  EXPECT_EQ(Width(page), layout.pageWidth);
+  EXPECT_EQ(Height(page), layout.pageHeight);
 
   const RECT list = WindowRect(list_);
-  EXPECT_EQ(Width(list), w - 40);
-  EXPECT_EQ(Height(list), h - 120);
-  const int L = Width(list);
-  EXPECT_EQ(ListViewColumnWidth(list_, kSizeColumn), static_cast<int>(L * 0.08 - 6));
-  EXPECT_EQ(ListViewColumnWidth(list_, kDateColumn), static_cast<int>(L * 0.12 - 6));
-  EXPECT_EQ(ListViewColumnWidth(list_, kNameColumn), static_cast<int>(L * 0.8 - 6));
+  EXPECT_EQ(Width(list), layout.listWidth);
+  EXPECT_EQ(Height(list), layout.listHeight);
+  const DownloadsColumnWidths columns = ComputeDownloadsColumnWidths(Width(list));
+  EXPECT_EQ(ListViewColumnWidth(list_, kSizeColumn), columns.size);
+  EXPECT_EQ(ListViewColumnWidth(list_, kDateColumn), columns.date);
+  EXPECT_EQ(ListViewColumnWidth(list_, kNameColumn), columns.name);
 
   const RECT refresh = RectIn(ChildById(page_, IDC_DOWNLOADS_REFRESH), page_);
-  EXPECT_EQ(refresh.left, 40);
-  EXPECT_EQ(refresh.top, h - 80);
-  for (const auto& [id, x] :
-       {std::pair{IDC_DOWNLOADS_PLAY, 130}, std::pair{IDC_DOWNLOADS_DELETE, 220}}) {
+  EXPECT_EQ(refresh.left, layout.refreshX);
+  EXPECT_EQ(refresh.top, layout.buttonsTop);
+  for (const auto& [id, x] : {std::pair{IDC_DOWNLOADS_PLAY, layout.playX},
+                              std::pair{IDC_DOWNLOADS_DELETE, layout.deleteX}}) {
     const RECT button = RectIn(ChildById(page_, id), page_);
     EXPECT_EQ(button.left, x) << id;
-    EXPECT_EQ(button.top, h - 80) << id;
+    EXPECT_EQ(button.top, layout.buttonsTop) << id;
     EXPECT_EQ(Width(button), Width(refresh)) << id;
     EXPECT_EQ(Height(button), Height(refresh)) << id;
   }

@@ -2,6 +2,8 @@
 
 #include "downloads_page/downloads_page_layout.h"
 
+#include "layout_fields.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,28 +32,29 @@ TEST(FileDateText, IsMonthDayYearWithTwoDigitMonthAndDay) {
 }
 
 TEST(DownloadsPageLayout, FollowsTheSpaceItIsGiven) {
-  const DownloadsPageLayout layout = ComputeDownloadsPageLayout(800, 500);
-  EXPECT_EQ(layout.pageX, 5);
-  EXPECT_EQ(layout.pageY, 30);
-  EXPECT_EQ(layout.pageWidth, 780);
-  EXPECT_EQ(layout.pageHeight, 450);
-  EXPECT_EQ(layout.listWidth, 760);
-  EXPECT_EQ(layout.listHeight, 380);
-  EXPECT_EQ(layout.buttonsTop, 420);
-  EXPECT_EQ(layout.refreshX, 40);
-  EXPECT_EQ(layout.playX, 130);
-  EXPECT_EQ(layout.deleteX, 220);
+  const LayoutCase<DownloadsPageLayout> cases[] = {
+      {800, 500, {5, 30, 780, 450, 760, 380, 420, 40, 130, 220}},
+      {777, 307, {5, 30, 757, 257, 737, 187, 227, 40, 130, 220}},
+      {1009, 599, {5, 30, 989, 549, 969, 479, 519, 40, 130, 220}},
+      {30, 100, {5, 30, 10, 50, -10, -20, 20, 40, 130, 220}},  // not clamped here
+  };
+  ExpectLayouts(ComputeDownloadsPageLayout, cases);
 }
 
 TEST(DownloadsColumnWidths, AreShareOfTheListLessSix) {
-  const DownloadsColumnWidths at560 = ComputeDownloadsColumnWidths(560);
-  EXPECT_EQ(at560.size, 38);
-  EXPECT_EQ(at560.date, 61);
-  EXPECT_EQ(at560.name, 442);
-  const DownloadsColumnWidths at1000 = ComputeDownloadsColumnWidths(1000);
-  EXPECT_EQ(at1000.size, 74);
-  EXPECT_EQ(at1000.date, 114);
-  EXPECT_EQ(at1000.name, 794);
+  const struct {
+    int listWidth;
+    DownloadsColumnWidths expected;
+  } cases[] = {
+      {560, {38, 61, 442}},    // 38.8, 61.2, 442
+      {1000, {74, 114, 794}},  // whole numbers stay
+      {737, {52, 82, 583}},    // 52.96, 82.44, 583.6
+      {40, {-2, -1, 26}},      // -2.8 and -1.2 truncate toward zero, not down
+      {0, {-6, -6, -6}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LayoutFields(ComputeDownloadsColumnWidths(c.listWidth)), LayoutFields(c.expected))
+        << c.listWidth;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/main_dialog_layout.h"
 
+#include "layout_fields.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,35 +18,19 @@ TEST(ResolveLayoutSize, FallsBackToTheWindowRectangleOnlyForZeroByZero) {
       {784, 0, 800, 480, {784, 0}},
   };
   for (const auto& c : cases) {
-    const LayoutSize size = ResolveLayoutSize(c.cx, c.cy, c.right, c.bottom);
-    EXPECT_EQ(size.cx, c.expected.cx) << c.cx << "x" << c.cy;
-    EXPECT_EQ(size.cy, c.expected.cy) << c.cx << "x" << c.cy;
+    EXPECT_EQ(LayoutFields(ResolveLayoutSize(c.cx, c.cy, c.right, c.bottom)),
+              LayoutFields(c.expected))
+        << c.cx << "x" << c.cy;
   }
 }
 
 TEST(ComputeMainDialogLayout, PlacesTabPagesAndBannerFromTheClientSize) {
-  struct {
-    int cx, cy;
-    MainDialogLayout expected;
-  } cases[] = {
+  const LayoutCase<MainDialogLayout> cases[] = {
       {784, 442, {5, 25, 777, 292, 777, 307, 0, 329, 784, 95}},
       {1016, 734, {5, 25, 1009, 584, 1009, 599, 0, 621, 1016, 95}},
       {100, 100, {5, 25, 93, -50, 93, -35, 0, -13, 100, 95}},  // not clamped here
   };
-  for (const auto& c : cases) {
-    const MainDialogLayout l = ComputeMainDialogLayout(c.cx, c.cy);
-    const MainDialogLayout& e = c.expected;
-    EXPECT_EQ(l.tabX, e.tabX);
-    EXPECT_EQ(l.tabY, e.tabY);
-    EXPECT_EQ(l.tabWidth, e.tabWidth) << c.cx;
-    EXPECT_EQ(l.tabHeight, e.tabHeight) << c.cy;
-    EXPECT_EQ(l.pageWidth, e.pageWidth) << c.cx;
-    EXPECT_EQ(l.pageHeight, e.pageHeight) << c.cy;
-    EXPECT_EQ(l.bannerX, e.bannerX);
-    EXPECT_EQ(l.bannerY, e.bannerY) << c.cy;
-    EXPECT_EQ(l.bannerWidth, e.bannerWidth) << c.cx;
-    EXPECT_EQ(l.bannerHeight, e.bannerHeight);
-  }
+  ExpectLayouts(ComputeMainDialogLayout, cases);
 }
 
 }  // namespace

@@ -1,31 +1,18 @@
 #include "search/search_page_layout.h"
 
+#include "layout_fields.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(ComputeSearchPageLayout, SizesThePageAndItsControlsFromTheGivenSpace) {
-  struct {
-    int w, h;
-    SearchPageLayout expected;
-  } cases[] = {
+  const LayoutCase<SearchPageLayout> cases[] = {
       {600, 400, {5, 30, 580, 350, 580, 60, 580, 230, 325}},
       {777, 307, {5, 30, 757, 257, 757, 60, 757, 137, 232}},
       {1009, 599, {5, 30, 989, 549, 989, 60, 989, 429, 524}},
   };
-  for (const auto& c : cases) {
-    const SearchPageLayout l = ComputeSearchPageLayout(c.w, c.h);
-    const SearchPageLayout& e = c.expected;
-    EXPECT_EQ(l.pageX, e.pageX);
-    EXPECT_EQ(l.pageY, e.pageY);
-    EXPECT_EQ(l.pageWidth, e.pageWidth) << c.w;
-    EXPECT_EQ(l.pageHeight, e.pageHeight) << c.h;
-    EXPECT_EQ(l.groupWidth, e.groupWidth) << c.w;
-    EXPECT_EQ(l.groupHeight, e.groupHeight);
-    EXPECT_EQ(l.listWidth, e.listWidth) << c.w;
-    EXPECT_EQ(l.listHeight, e.listHeight) << c.h;
-    EXPECT_EQ(l.downloadButtonTop, e.downloadButtonTop) << c.h;
-  }
+  ExpectLayouts(ComputeSearchPageLayout, cases);
 }
 
 TEST(ComputeResultColumnWidths, SplitsWhatTheFixedColumnsLeaveTruncatingTowardZero) {
