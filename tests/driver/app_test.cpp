@@ -73,10 +73,6 @@ void AppTest::StartSearch(const std::string& query) const {
 
 std::string AppTest::StatusLine() const { return TextOf(SearchControl(IDC_SEARCH_STATUS)); }
 
-std::string AppTest::SearchUrlPrefix() const {
-  return "http://" + ServiceHost() + kSearchPath + "?";
-}
-
 std::vector<LogEntry> AppTest::SearchRequests() const { return service_.LogFor(SearchUrlPrefix()); }
 
 }  // namespace driver

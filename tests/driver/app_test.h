@@ -9,6 +9,7 @@
 #include "driver/message_boxes.h"
 #include "driver/registry.h"
 #include "driver/service_control.h"
+#include "driver/service_urls.h"
 #include "driver/wait.h"
 // Control ids: the program's own, so tests find what the program made.
 #include "res/resource.h"
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace driver {
-
-inline constexpr const char* kSearchPath = "/mp3/mp3.cgi";
 
 struct MainWindow {
   HWND window = nullptr;
@@ -65,7 +64,6 @@ class AppTest : public testing::Test {
   std::string StatusLine() const;
   // The search requests the service has seen since the reset.
   std::vector<LogEntry> SearchRequests() const;
-  std::string SearchUrlPrefix() const;
 
   ServiceControl service_;
   MainWindow main_;

@@ -12,7 +12,6 @@ using namespace driver;
 class BannerTest : public TunevoltTest {
  protected:
   HWND Banner() const { return ChildById(main_.window, IDC_BANNER); }
-  std::string AdsUrl() const { return "http://" + ServiceHost() + "/mp3/ads/ads.cgi"; }
   bool BannerShows(const std::string& url) const { return TextOf(Banner()) == url; }
 };
 

@@ -76,9 +76,7 @@ class ClosingPromptTest : public TunevoltTest {
 
   HWND WaitForPrompt() { return WaitForDialog(App().Id(), kPromptCaption); }
 
-  std::vector<LogEntry> Invitations() const {
-    return service_.LogFor("http://" + ServiceHost() + "/mp3/email/email.cgi?");
-  }
+  std::vector<LogEntry> Invitations() const { return service_.LogFor(InvitationUrlPrefix()); }
 
   void ExpectProgramEnds() {
     ASSERT_TRUE(App().WaitForExit()) << "the program still runs after the prompt";

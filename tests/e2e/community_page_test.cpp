@@ -23,10 +23,6 @@ class CommunityPageTest : public TunevoltTest {
 
   HWND PageControl(int id) const { return ChildById(page_, id); }
 
-  std::string FeedbackPrefix() const {
-    return "http://" + ServiceHost() + "/mp3/email/feedback.cgi?";
-  }
-
   HWND page_ = nullptr;
 };
 
@@ -85,12 +81,12 @@ TEST_F(CommunityPageTest, SendDeliversTheBoxEscapedThanksAndKeepsTheText) {
         WaitFor([&] { return IsEnabled(PageControl(IDC_SEND_FEEDBACK)); }, "Send to be enabled"));
     EXPECT_TRUE(IsEnabled(PageControl(IDC_FEEDBACK)));
     EXPECT_EQ(TextOf(PageControl(IDC_FEEDBACK)), c.text);
-    const auto sent = service_.LogFor(FeedbackPrefix());
+    const auto sent = service_.LogFor(FeedbackUrlPrefix());
     if (c.query.empty()) {
       EXPECT_TRUE(sent.empty());
     } else {
       ASSERT_EQ(sent.size(), 1u);
-      EXPECT_EQ(sent[0].url, FeedbackPrefix() + c.query);
+      EXPECT_EQ(sent[0].url, FeedbackUrlPrefix() + c.query);
     }
   }
 }

@@ -62,11 +62,7 @@ class TellFriendTest : public TunevoltTest {
     return true;
   }
 
-  std::string InvitationPrefix() const {
-    return "http://" + ServiceHost() + "/mp3/email/email.cgi?";
-  }
-
-  std::vector<LogEntry> Invitations() const { return service_.LogFor(InvitationPrefix()); }
+  std::vector<LogEntry> Invitations() const { return service_.LogFor(InvitationUrlPrefix()); }
 
   static void WaitUntilClosed(HWND dialog) {
     if (!WaitFor([&] { return !IsWindowVisible(dialog); }, "the dialog to close"))
@@ -146,14 +142,14 @@ TEST_F(TellFriendTest, SendsEveryFieldUnderItsIdsNumberThenThanksAndCloses) {
 
     const auto sent = Invitations();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].url, InvitationPrefix() + c.query);
+    EXPECT_EQ(sent[0].url, InvitationUrlPrefix() + c.query);
     EXPECT_EQ(sent[0].userAgent, "2427Q0");
   }
 }
 
 TEST_F(TellFriendTest, UnreachableServiceShowsTheErrorThenTheThanksThenCloses) {
   // The start-up requests have gone out before the network goes away.
-  ASSERT_TRUE(WaitFor([&] { return !service_.LogFor("http://" + HomeHost() + "/VERSION").empty(); },
+  ASSERT_TRUE(WaitFor([&] { return !service_.LogFor(VersionUrl()).empty(); },
                       "the version check to go out"));
   const RefusingPort deadProxy;
   const ScopedProxyServer proxy("127.0.0.1:" + std::to_string(deadProxy.Port()));

@@ -7,6 +7,7 @@
 #include "browser/web_browser_window.h"
 #include "driver/environment.h"
 #include "driver/service_control.h"
+#include "driver/service_urls.h"
 #include "driver/wait.h"
 #include "win/ole_session.h"
 #include "win/window_text.h"
@@ -45,8 +46,6 @@ class FetchAdBannerTest : public testing::Test {
 
   // What the control says it shows: the hosting window's text.
   std::string Location() const { return win::GetWindowTextString(window_.get()); }
-
-  std::string AdsUrl() const { return "http://" + ServiceHost() + "/mp3/ads/ads.cgi"; }
 
   win::OleSession ole_;
   ServiceControl service_;

@@ -6,6 +6,7 @@
 #include "driver/message_boxes.h"
 #include "driver/network.h"
 #include "driver/service_control.h"
+#include "driver/service_urls.h"
 
 #include <gtest/gtest.h>
 #include <wininet.h>
@@ -36,7 +37,7 @@ Fetched FetchDismissingBoxes(const std::string& url) {
 // The search path answers with whatever the test scripted, so it is where
 // exact bodies and faults are tried.
 std::string SearchUrl(const std::string& query) {
-  return "http://" + driver::ServiceHost() + "/mp3/mp3.cgi?id=123456789&q=" + query;
+  return driver::SearchUrlPrefix() + "id=123456789&q=" + query;
 }
 
 std::vector<LogEntry> RequestsWithTargetContaining(const ServiceControl& service,

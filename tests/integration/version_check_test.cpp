@@ -9,6 +9,7 @@
 #include "driver/message_boxes.h"
 #include "driver/network.h"
 #include "driver/service_control.h"
+#include "driver/service_urls.h"
 #include "driver/shell_log.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(FetchVersionCheckTest, OnlyANumberAbove100BringsTheDialog) {
               c.dialog ? std::vector<std::string>{dialogText} : std::vector<std::string>{});
   }
   EXPECT_TRUE(ShellLog().empty()) << "\"&No\" opened " << ShellLog().front();
-  EXPECT_EQ(service_.LogFor("http://" + HomeHost() + "/VERSION").size(), std::size(cases));
+  EXPECT_EQ(service_.LogFor(VersionUrl()).size(), std::size(cases));
 }
 
 TEST_F(FetchVersionCheckTest, UnreachableHomeSiteShowsOneBoxAndNoDialog) {
