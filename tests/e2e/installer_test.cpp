@@ -47,12 +47,12 @@ DWORD RunAndWait(const std::string& commandLine) {
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &info))
     throw DriverError("cannot run " + commandLine);
-  UniqueHandle process(info.hProcess);
-  UniqueHandle thread(info.hThread);
-  if (WaitForSingleObject(process.get(), 60000) != WAIT_OBJECT_0)
+  KernelHandle process(info.hProcess);
+  KernelHandle thread(info.hThread);
+  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0)
     throw DriverError("still running after a minute: " + commandLine);
   DWORD code = 1;
-  GetExitCodeProcess(process.get(), &code);
+  GetExitCodeProcess(process.Get(), &code);
   return code;
 }
 

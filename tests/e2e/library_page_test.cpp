@@ -7,7 +7,7 @@
 #include "driver/list_rows.h"
 #include "driver/row_actions.h"
 #include "driver/shell_log.h"
-#include "library/downloads_page_layout.h"
+#include "downloads_page/downloads_page_layout.h"
 #include "search/search_page_layout.h"
 
 #include <algorithm>
