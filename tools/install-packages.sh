@@ -11,7 +11,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev libtag1-dev libssl-dev
   wine wine32:i386 wine64 fonts-wine
   xvfb x11-utils imagemagick
-  espeak-ng lame zip nsis
+  espeak-ng lame zip nsis fonts-wqy-microhei
 )
 
 missing=()

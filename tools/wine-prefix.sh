@@ -26,6 +26,11 @@ mkdir -p "$fonts"
 for f in /usr/share/wine/fonts/*; do
   [ -e "$fonts/$(basename "$f")" ] || ln -s "$f" "$fonts/"
 done
+# A CJK font, which the font linking behind the dialog font reaches, so
+# Japanese and Chinese titles show as glyphs rather than boxes, as they do on
+# Windows.
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+[ -e "$fonts/wqy-microhei.ttc" ] || ln -s "$cjk_font" "$fonts/"
 
 reg_file=$(mktemp --suffix=.reg)
 trap 'rm -f "$reg_file"' EXIT
@@ -42,6 +47,13 @@ trap 'rm -f "$reg_file"' EXIT
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\n"Default"="1024x768"\n\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Audio"=""\n\n'
+  # Wine links its dialog fonts to the usual CJK faces; the CJK font stands
+  # in for them.
+  printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+  for face in "MS UI Gothic" "SimSun" "PMingLiU" "Gulim"; do
+    printf '"%s"="WenQuanYi Micro Hei"\n' "$face"
+  done
+  printf '\n'
   if [ -n "$proxy_port" ]; then
     printf '[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings]\n'
     printf '"ProxyEnable"=dword:00000001\n"ProxyServer"="127.0.0.1:%s"\n"ProxyOverride"=""\n\n' "$proxy_port"

@@ -91,7 +91,8 @@ TEST_F(SearchTest, QueryReachesTheServiceEscapedByteForByte) {
       {"#1 hit?", "%231%20hit%3F"},
       {"a+b/c;d", "a%2Bb%2Fc%3Bd"},
       {"AZaz09-._~", "AZaz09-._~"},
-      {"caf\xE9 \"x\"", "caf%E9%20%22x%22"},
+      // The driver types in its own code page; the program sends UTF-8.
+      {"caf\xE9 \"x\"", "caf%C3%A9%20%22x%22"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
