@@ -18,19 +18,6 @@ constexpr int kDateColumn = 1;
 constexpr int kNameColumn = 2;
 constexpr DWORD kFilesListExtendedStyle = LVS_EX_FULLROWSELECT;
 
-// The kinds of key each column sorts by: sizes ("%dk") and month-day-year
-// dates by their value, names as text.
-SortKeyKind SortKindOf(int column) {
-  switch (column) {
-    case kSizeColumn:
-      return SortKeyKind::Number;
-    case kDateColumn:
-      return SortKeyKind::MonthDayYear;
-    default:
-      return SortKeyKind::Text;
-  }
-}
-
 }  // namespace
 
 Page2::Page2() : win::DialogWindow(IDD_DOWNLOADS_PAGE) {}
@@ -68,15 +55,15 @@ bool Page2::OnButton(int id) {
 }
 
 win::MessageResult Page2::OnNotify(const NMHDR& header) {
-  if (header.idFrom != IDC_DOWNLOADS_LIST || header.code != LVN_COLUMNCLICK)
-    return win::NotHandled();
+  if (header.idFrom != IDC_DOWNLOADS_LIST) return win::NotHandled();
+  if (header.code != LVN_COLUMNCLICK) return AnswerRowsNotify(header, m_files);
   OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(header));
   return win::Handled(0);
 }
 
 void Page2::RefreshFileList() {
   const std::string folder = GetDownloadFolder();
-  m_listFiles.DeleteAllItems();
+  m_files.Clear();
 
   WIN32_FIND_DATAA entry{};
   const win::FindHandle listing(FindFirstFileA((folder + "\\*.*").c_str(), &entry));
@@ -86,18 +73,15 @@ void Page2::RefreshFileList() {
       // As stored, in UTC: no conversion to local time.
       SYSTEMTIME created{};
       FileTimeToSystemTime(&entry.ftCreationTime, &created);
-      const int row =
-          m_listFiles.InsertItem(m_listFiles.ItemCount(), FileSizeText(entry.nFileSizeLow));
-      if (row < 0) continue;
-      m_listFiles.SetItemText(row, kNameColumn, entry.cFileName);
-      m_listFiles.SetItemText(row, kDateColumn,
-                              FileDateText(created.wMonth, created.wDay, created.wYear));
+      m_files.Add({FileSizeText(entry.nFileSizeLow),
+                   FileDateText(created.wMonth, created.wDay, created.wYear), entry.cFileName});
     } while (FindNextFileA(listing.Get(), &entry));
   }
 
-  // The list keeps its rows in the text order of the sizes, where 1500k
-  // comes before 20k; a fresh list is ordered by their value instead.
-  CListSorter(m_listFiles.Handle(), kSizeColumn, SortKeyKind::Number).Sort(true);
+  // A fresh list is ordered by the sizes' value, smallest first; files of
+  // one size keep the folder's order.
+  m_files.SortBy(kSizeColumn, true);
+  ShowRows(m_listFiles, m_files);
 }
 
 void Page2::OnPageResize(int width, int height) {
@@ -129,8 +113,8 @@ void Page2::OnRefresh() { RefreshFileList(); }
 
 std::string Page2::SelectedFilePath() const {
   const int row = m_listFiles.NextItem(-1, LVNI_SELECTED);
-  if (row < 0) return {};
-  return GetDownloadFolder() + "\\" + m_listFiles.ItemText(row, kNameColumn);
+  if (row < 0 || static_cast<size_t>(row) >= m_files.Size()) return {};
+  return GetDownloadFolder() + "\\" + m_files.Text(static_cast<size_t>(row), kNameColumn);
 }
 
 // With no row selected there is no file to hand over; the folder itself
@@ -152,6 +136,6 @@ void Page2::OnDelete() {
 }
 
 void Page2::OnColumnClick(const NMLISTVIEW& click) {
-  SortByColumnClick(m_listFiles.Handle(), click.iSubItem, SortKindOf(click.iSubItem),
-                    m_lastSortColumn, m_lastSortAscending);
+  SortByColumnClick(m_listFiles.Handle(), m_files, click.iSubItem, m_lastSortColumn,
+                    m_lastSortAscending);
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "lists/row_table.h"
 #include "win/dialog_window.h"
 #include "win/list_view.h"
 
@@ -33,6 +34,9 @@ class Page2 : public win::DialogWindow {
   std::string SelectedFilePath() const;
 
   win::ListView m_listFiles;
+  // What the list shows, in its order: size ("%dk") and month-day-year date
+  // sort by value, names as text.
+  RowTable<3> m_files{{SortKeyKind::Number, SortKeyKind::MonthDayYear, SortKeyKind::Text}};
   std::string m_strFolderText;
   // The sort state belongs to the page, so it survives rescans.
   int m_lastSortColumn = -1;

@@ -1,112 +1,85 @@
 #include "lists/list_sorter.h"
 
-#include <functional>
-#include <utility>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-// The list hands each comparison the two rows' item data, which during a
-// sort are pointers to their keys. The sort parameter is not used.
+constexpr UINT kMarks = LVIS_SELECTED | LVIS_FOCUSED;
 
-const CTextSortKey& TextKey(LPARAM data) { return *reinterpret_cast<const CTextSortKey*>(data); }
-
-double NumberKey(LPARAM data) { return reinterpret_cast<const NumberSortKey*>(data)->value; }
-
-int CALLBACK CompareTextAscending(LPARAM a, LPARAM b, LPARAM) {
-  return CompareSortText(TextKey(a).text, TextKey(b).text);
+// The text goes into the buffer the control gives. Pointing the control at
+// our own string instead would not do: a caller of LVM_GETITEMTEXT, which
+// may be another process, reads only its own buffer.
+void CopyCellText(NMLVDISPINFOA& info, const ListRows& rows) {
+  LVITEMA& item = info.item;
+  if ((item.mask & LVIF_TEXT) == 0 || !item.pszText || item.cchTextMax <= 0) return;
+  if (item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= rows.Size() || item.iSubItem < 0) {
+    item.pszText[0] = '\0';
+    return;
+  }
+  const std::string& text =
+      rows.Text(static_cast<std::size_t>(item.iItem), static_cast<std::size_t>(item.iSubItem));
+  const std::size_t copied = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+  std::memcpy(item.pszText, text.data(), copied);
+  item.pszText[copied] = '\0';
 }
 
-int CALLBACK CompareTextDescending(LPARAM a, LPARAM b, LPARAM) {
-  return CompareSortText(TextKey(b).text, TextKey(a).text);
-}
-
-int CALLBACK CompareNumberAscending(LPARAM a, LPARAM b, LPARAM) {
-  return CompareSortNumbers(NumberKey(a), NumberKey(b));
-}
-
-int CALLBACK CompareNumberDescending(LPARAM a, LPARAM b, LPARAM) {
-  return CompareSortNumbers(NumberKey(b), NumberKey(a));
-}
-
-template <typename Key>
-const Key* FindOwnKey(const std::vector<Key>& keys, LPARAM data) {
-  const auto* key = reinterpret_cast<const Key*>(data);
-  const std::less<const Key*> before;
-  if (keys.empty() || before(key, keys.data()) || !before(key, keys.data() + keys.size()))
-    return nullptr;
-  return key;
+LRESULT FindRow(const NMLVFINDITEMA& find, const ListRows& rows) {
+  const LVFINDINFOA& info = find.lvfi;
+  if ((info.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || !info.psz) return -1;
+  const auto found =
+      FindRowByText(rows, find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart), info.psz,
+                    (info.flags & LVFI_PARTIAL) != 0, (info.flags & LVFI_WRAP) != 0);
+  return found ? static_cast<LRESULT>(*found) : -1;
 }
 
 }  // namespace
 
-CListSorter::CListSorter(HWND list, int column, SortKeyKind kind)
-    : m_column(column), m_list(list), m_kind(kind) {
-  const int count = m_list.ItemCount();
-  if (count <= 0) return;
-  if (m_kind == SortKeyKind::Text)
-    m_textKeys.reserve(static_cast<size_t>(count));
-  else
-    m_numberKeys.reserve(static_cast<size_t>(count));
+void ShowRows(const win::ListView& list, const ListRows& rows) {
+  // Emptying first puts the view back at the top and forgets the marks.
+  list.DeleteAllItems();
+  list.SetItemCount(static_cast<int>(rows.Size()));
+}
 
-  try {
-    for (int row = 0; row < count; ++row) {
-      const LPARAM previous = m_list.ItemData(row);
-      std::string text = m_list.ItemText(row, m_column);
-      LPARAM key = 0;
-      if (m_kind == SortKeyKind::Text) {
-        key = reinterpret_cast<LPARAM>(&m_textKeys.emplace_back(std::move(text), previous));
-      } else {
-        key = reinterpret_cast<LPARAM>(
-            &m_numberKeys.emplace_back(NumberSortKey{NumericSortValue(m_kind, text), previous}));
-      }
-      m_list.SetItemData(row, key);
-    }
-  } catch (...) {
-    // No destructor runs for a half-built sorter, and the keys die with it.
-    RestoreItemData();
-    throw;
+win::MessageResult AnswerRowsNotify(const NMHDR& header, const ListRows& rows) {
+  switch (header.code) {
+    case LVN_GETDISPINFOA:
+      CopyCellText(*reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header)), rows);
+      return win::Handled(0);
+    case LVN_ODFINDITEMA:
+      return win::Handled(FindRow(reinterpret_cast<const NMLVFINDITEMA&>(header), rows));
+    default:
+      return win::NotHandled();
   }
 }
 
-CListSorter::~CListSorter() { RestoreItemData(); }
+void CListSorter::Sort(std::size_t column, bool ascending) {
+  const int selected = m_list.NextItem(-1, LVNI_SELECTED);
+  const int focused = m_list.NextItem(-1, LVNI_FOCUSED);
 
-// The keys are freed with the vectors; the rows get their own data back.
-void CListSorter::RestoreItemData() const {
-  const int count = m_list.ItemCount();
-  for (int row = 0; row < count; ++row) {
-    const LPARAM data = m_list.ItemData(row);
-    if (const CTextSortKey* key = OwnTextKey(data)) {
-      m_list.SetItemData(row, key->previousData);
-    } else if (const NumberSortKey* number = OwnNumberKey(data)) {
-      m_list.SetItemData(row, number->previousData);
-    }
+  const std::vector<std::size_t> from = m_rows.SortBy(column, ascending);
+
+  // The control keeps its marks by place, and the rows have moved under them.
+  if (selected < 0 && focused < 0) {
+    m_list.Invalidate();
+    return;
   }
+  const auto placeOf = [&from](int old) {
+    const auto found = std::find(from.begin(), from.end(), static_cast<std::size_t>(old));
+    return found == from.end() ? -1 : static_cast<int>(found - from.begin());
+  };
+  m_list.SetItemState(-1, 0, kMarks);
+  if (focused >= 0) m_list.SetItemState(placeOf(focused), LVIS_FOCUSED, LVIS_FOCUSED);
+  if (selected >= 0) m_list.SetItemState(placeOf(selected), LVIS_SELECTED, LVIS_SELECTED);
+  m_list.Invalidate();
 }
 
-void CListSorter::Sort(bool ascending) {
-  PFNLVCOMPARE compare = nullptr;
-  if (m_kind == SortKeyKind::Text)
-    compare = ascending ? CompareTextAscending : CompareTextDescending;
-  else
-    compare = ascending ? CompareNumberAscending : CompareNumberDescending;
-  m_list.SortItems(compare, 0);
-}
-
-const CTextSortKey* CListSorter::OwnTextKey(LPARAM data) const {
-  return FindOwnKey(m_textKeys, data);
-}
-
-const NumberSortKey* CListSorter::OwnNumberKey(LPARAM data) const {
-  return FindOwnKey(m_numberKeys, data);
-}
-
-void SortByColumnClick(HWND list, int column, SortKeyKind kind, int& lastSortColumn,
+void SortByColumnClick(HWND list, ListRows& rows, int column, int& lastSortColumn,
                        bool& lastSortAscending) {
+  if (column < 0) return;
   const bool ascending = NextSortAscending(column, lastSortColumn, lastSortAscending);
-  {
-    CListSorter sorter(list, column, kind);
-    sorter.Sort(ascending);
-  }
+  CListSorter(list, rows).Sort(static_cast<std::size_t>(column), ascending);
   lastSortColumn = column;
   lastSortAscending = ascending;
 }

@@ -1,64 +1,39 @@
 #pragma once
-// Sorts a list view by one column when its header is clicked. The control
-// sorts by item data only, so for one sort every row's item data is replaced
-// by a key made from its text in that column, and put back afterwards: the
-// list ends up as before except for the order of its rows.
+// Owner-data list views over the rows a page keeps (row_table.h): the
+// control draws and answers LVM_GETITEMTEXT from the page's texts, and a
+// sort orders the page's rows, not the control's, which has none.
 #include <windows.h>
+#include <commctrl.h>
 
-#include <string>
-#include <vector>
+#include <cstddef>
 
-#include "lists/sort_keys.h"
+#include "lists/row_table.h"
 #include "win/list_view.h"
+#include "win/message_result.h"
 
-// The key of a text column: the cell's text, and the row's own item data.
-class CTextSortKey {
- public:
-  CTextSortKey(std::string text, LPARAM previousData)
-      : text(std::move(text)), previousData(previousData) {}
-  virtual ~CTextSortKey() = default;
+// Shows `rows` from the top with nothing selected, as a freshly filled list.
+void ShowRows(const win::ListView& list, const ListRows& rows);
 
-  std::string text;
-  LPARAM previousData;
-};
+// The control's questions about its rows (LVN_GETDISPINFO: a cell's text;
+// LVN_ODFINDITEM: the row a user typed the start of), answered from `rows`.
+// Anything else is left unhandled.
+win::MessageResult AnswerRowsNotify(const NMHDR& header, const ListRows& rows);
 
-// The key of a number or date column: the cell's value, read once per row
-// rather than once per comparison.
-struct NumberSortKey {
-  double value;
-  LPARAM previousData;
-};
-
-// Lives for one sort. Between construction and destruction the rows' item
-// data are key pointers: nothing else may read or change them, nor add or
-// remove rows, in that time.
+// Sorts a page's rows by one column and shows them in their new order; the
+// selected and focused rows stay selected and focused wherever they went.
 class CListSorter {
  public:
-  CListSorter(HWND list, int column, SortKeyKind kind);
-  virtual ~CListSorter();
+  CListSorter(HWND list, ListRows& rows) : m_list(list), m_rows(rows) {}
 
-  CListSorter(const CListSorter&) = delete;
-  CListSorter& operator=(const CListSorter&) = delete;
-
-  void Sort(bool ascending);
+  void Sort(std::size_t column, bool ascending);
 
  private:
-  void RestoreItemData() const;
-  // The key this sorter installed at that address, or null for anything else.
-  const CTextSortKey* OwnTextKey(LPARAM data) const;
-  const NumberSortKey* OwnNumberKey(LPARAM data) const;
-
-  int m_column;
   win::ListView m_list;
-  SortKeyKind m_kind;
-  // Reserved to the row count before the first key is made, so the addresses
-  // handed to the rows stay valid.
-  std::vector<CTextSortKey> m_textKeys;
-  std::vector<NumberSortKey> m_numberKeys;
+  ListRows& m_rows;
 };
 
 // What a page does with a click on its list's column header: the column
 // sorted last reverses its direction, any other sorts ascending. The page
 // keeps the last column and direction, so they outlive the list's contents.
-void SortByColumnClick(HWND list, int column, SortKeyKind kind, int& lastSortColumn,
+void SortByColumnClick(HWND list, ListRows& rows, int column, int& lastSortColumn,
                        bool& lastSortAscending);

@@ -6,7 +6,6 @@
 #include "lists/list_sorter.h"
 #include "net/fetch_url.h"
 #include "res/resource.h"
-#include "search/fill_results_list.h"
 #include "search/search_page_layout.h"
 #include "search/search_status.h"
 #include "settings/install_id.h"
@@ -17,9 +16,6 @@
 namespace {
 
 constexpr DWORD kResultsListExtendedStyle = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
-
-constexpr int kSizeColumn = 1;
-constexpr int kUrlColumn = 3;
 
 }  // namespace
 
@@ -100,9 +96,9 @@ void Page1::OnSearch() {
   const std::string query = m_comboQuery.Text();
   const std::string answer = FetchUrlText(SearchUrl(GetInstallId(), query));
 
-  m_listResults.DeleteAllItems();
   if (m_onSearched) m_onSearched(query);
-  const int lines = FillResultsList(m_listResults, answer);
+  const int lines = FillResultRows(m_results, answer);
+  ShowRows(m_listResults, m_results);
   win::SetWindowTextString(Item(IDC_SEARCH_STATUS),
                            SearchStatusText(query, ResultCountForStatus(lines)));
 
@@ -129,14 +125,12 @@ win::MessageResult Page1::OnNotify(const NMHDR& header) {
       // which for a long list costs more than the emptying.
       return win::Handled(TRUE);
     default:
-      return win::NotHandled();
+      return AnswerRowsNotify(header, m_results);
   }
 }
 
 void Page1::OnColumnClick(const NMLISTVIEW& click) {
-  // Sizes order by their value, so 9 comes before 10 and 100.
-  const SortKeyKind kind = click.iSubItem == kSizeColumn ? SortKeyKind::Number : SortKeyKind::Text;
-  SortByColumnClick(m_listResults.Handle(), click.iSubItem, kind, m_lastSortColumn,
+  SortByColumnClick(m_listResults.Handle(), m_results, click.iSubItem, m_lastSortColumn,
                     m_lastSortAscending);
 }
 
@@ -147,13 +141,15 @@ void Page1::OnDblClickResults() {
   GetCursorPos(&cursor);
   ScreenToClient(m_listResults.Handle(), &cursor);
   const LVHITTESTINFO hit = m_listResults.HitTest(cursor);
-  if (hit.iItem < 0 || (hit.flags & LVHT_ONITEMLABEL) == 0) return;
-  m_downloads.Start(Handle(), m_listResults.ItemText(hit.iItem, kUrlColumn));
+  if (hit.iItem < 0 || static_cast<size_t>(hit.iItem) >= m_results.Size() ||
+      (hit.flags & LVHT_ONITEMLABEL) == 0)
+    return;
+  m_downloads.Start(Handle(), m_results.Text(static_cast<size_t>(hit.iItem), kResultUrlColumn));
 }
 
 // With no row selected there is nothing to download, so the button does nothing.
 void Page1::OnDownloadSelected() {
   const int row = m_listResults.NextItem(-1, LVNI_SELECTED);
-  if (row < 0) return;
-  m_downloads.Start(Handle(), m_listResults.ItemText(row, kUrlColumn));
+  if (row < 0 || static_cast<size_t>(row) >= m_results.Size()) return;
+  m_downloads.Start(Handle(), m_results.Text(static_cast<size_t>(row), kResultUrlColumn));
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "search/fill_results_list.h"
 #include "win/button.h"
 #include "win/combo_box.h"
 #include "win/dialog_window.h"
@@ -44,6 +45,8 @@ class Page1 : public win::DialogWindow {
   win::ComboBox m_comboQuery;
   win::Button m_btnSearch;
   win::ListView m_listResults;
+  // What the list shows, in its order; the list itself holds no rows.
+  ResultTable m_results = MakeResultTable();
   // The sort state belongs to the page, not to the rows, so it survives the
   // next search: a click on the column sorted last then reverses it.
   int m_lastSortColumn = -1;

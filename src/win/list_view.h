@@ -1,5 +1,6 @@
 #pragma once
-// The list view operations the pages use.
+// The list view operations the pages use. Their lists are owner-data ones:
+// the control keeps the count, the marks and the view, the page the rows.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -21,23 +22,18 @@ class ListView : public WindowRef {
   void DeleteAllItems() const;
 
   int ItemCount() const;
-  // A row with this column-0 text and item data 0, at `index` or, when index
-  // is past the last row, at the end. Returns its index, or -1.
-  int InsertItem(int index, const std::string& text) const;
-  void SetItemText(int row, int column, const std::string& text) const;
-  // The whole text of a cell, however long; empty for an empty cell or a row
-  // that does not exist.
-  std::string ItemText(int row, int column) const;
-  LPARAM ItemData(int row) const;
-  void SetItemData(int row, LPARAM data) const;
+  // How many rows the control shows; it asks its parent for their texts.
+  void SetItemCount(int count) const;
   // The next row after `start` (-1: from the top) with the LVNI_* state in
   // `flags`; -1 when there is none.
   int NextItem(int start, UINT flags) const;
+  // Sets the LVIS_* bits in `mask` of a row (-1: of every row) to `state`'s.
+  void SetItemState(int row, UINT state, UINT mask) const;
   // The row at a point in the list's client coordinates, with the LVHT_*
   // flags saying which part of it was hit.
   LVHITTESTINFO HitTest(POINT point) const;
-  // Orders the rows by their item data through `compare`, as LVM_SORTITEMS does.
-  void SortItems(PFNLVCOMPARE compare, LPARAM parameter) const;
+  // Draws every visible row afresh, as after its rows changed in place.
+  void Invalidate() const;
 };
 
 }  // namespace win

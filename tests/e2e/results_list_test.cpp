@@ -3,6 +3,7 @@
 #include "driver/app_test.h"
 #include "driver/dialogs.h"
 #include "driver/list_rows.h"
+#include "driver/row_actions.h"
 
 #include <string>
 #include <vector>
@@ -109,6 +110,24 @@ TEST_F(ResultsListTest, AfterANewSearchTheColumnSortedLastReversesItsDirection) 
 
   EXPECT_EQ(Column(kSizeColumn), (Texts{"100", "10", "9"}));
   ExpectEveryRowsItemDataIsZero();
+}
+
+TEST_F(ResultsListTest, TheSelectedRowStaysSelectedWhereverASortMovesIt) {
+  service_.SetSearchBody(kSortAnswer);
+  Search("selection");
+  ASSERT_EQ(Column(kTitleColumn), (Texts{"gamma / c.mp3", "alpha / a.mp3", "Beta / b.mp3"}));
+  SelectListViewRow(List(), 1);
+
+  const auto selectedTitle = [&] {
+    const int row = static_cast<int>(Send(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+    const int focused = static_cast<int>(Send(List(), LVM_GETNEXTITEM, -1, LVNI_FOCUSED));
+    EXPECT_EQ(focused, row) << "the focus stays with the selected row";
+    return row < 0 ? std::string("(none)") : ListViewCellText(List(), row, kTitleColumn);
+  };
+  for (int column : {kTitleColumn, kTitleColumn, kSizeColumn, kUrlColumn}) {
+    ClickListViewColumn(List(), column);
+    EXPECT_EQ(selectedTitle(), "alpha / a.mp3") << "after sorting by column " << column;
+  }
 }
 
 TEST_F(ResultsListTest, NothingIsDownloadedWithoutARowUnderTheMouseOrSelected) {
