@@ -1,8 +1,10 @@
 #include "net/fetch_url.h"
 
+#include <cstdint>
 #include <optional>
-#include <vector>
+#include <string_view>
 
+#include "net/body_reader.h"
 #include "net/http_request.h"
 #include "net/internet_error_text.h"
 #include "net/url_parts.h"
@@ -12,6 +14,10 @@ namespace {
 
 constexpr char kUserAgent[] = "2427Q0";
 
+// A length announced beyond this is not believed enough to reserve for it;
+// the body still grows to whatever arrives.
+constexpr std::uint64_t kMaxReserve = 256u * 1024 * 1024;
+
 // The platform's text for a WinInet (or system) error code, or "exception"
 // when it has none.
 std::string ErrorText(DWORD error) {
@@ -19,47 +25,46 @@ std::string ErrorText(DWORD error) {
   return text.empty() ? "exception" : text;
 }
 
-struct FetchResult {
-  std::string body;
-  std::optional<std::string> failure;  // the text for the user, if any
-};
-
 FetchResult FailWithLastError(std::string body = {}) {
   // Read the code first: building the text may touch it.
   const DWORD error = GetLastError();
   return {std::move(body), ErrorText(error)};
 }
 
+}  // namespace
+
 // All handles are closed when this returns, so the caller's message box does
 // not hold a connection open while the user reads it.
-FetchResult Fetch(const std::string& url) {
+FetchResult FetchUrl(const std::string& url) {
   const std::optional<UrlParts> parts = CrackUrl(url);
   if (!parts) return {{}, std::string("ERROR: Badly formed URL")};
 
-  HttpGet http(kUserAgent);
+  // Answers are read once and never asked for again, so keeping them in the
+  // system's cache only fills the disk: a large search answer is megabytes.
+  HttpGet http(kUserAgent, INTERNET_FLAG_NO_CACHE_WRITE);
   if (!http.Send(*parts)) return {{}, ErrorText(http.Error())};
-  // No cache-bypass flag is asked for, so this answer may come from the
-  // system's Internet cache rather than the server; the program has always
-  // worked that way.
   if (http.Status() != HTTP_STATUS_OK) return {{}, std::string("http status error")};
 
   FetchResult result;
-  char buffer[1024];
+  if (const auto length = http.ContentLength(); length && *length < kMaxReserve)
+    result.body.reserve(static_cast<size_t>(*length));
+  BodyReader reader(http.Request());
   for (;;) {
-    DWORD read = 0;
-    if (!InternetReadFile(http.Request(), buffer, sizeof(buffer) - 1, &read))
-      return FailWithLastError(std::move(result.body));
-    if (read == 0) break;
+    const std::optional<std::string_view> piece = reader.Next();
+    if (!piece) return FailWithLastError(std::move(result.body));
+    if (piece->empty()) break;
     // Bodies are bytes, not C strings: keep any NUL.
-    result.body.append(buffer, read);
+    result.body.append(*piece);
   }
   return result;
 }
 
-}  // namespace
+void ReportFetchFailure(const FetchResult& result) {
+  if (result.failure) win::ShowMessage(*result.failure);
+}
 
 std::string FetchUrlText(const std::string& url) {
-  FetchResult result = Fetch(url);
-  if (result.failure) win::ShowMessage(*result.failure);
+  FetchResult result = FetchUrl(url);
+  ReportFetchFailure(result);
   return std::move(result.body);
 }

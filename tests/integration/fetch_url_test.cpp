@@ -152,3 +152,21 @@ TEST_F(FetchUrlTest, RequestsThePortTheUrlNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large answers would fill the disk, and each is asked for only once.
+TEST_F(FetchUrlTest, AnswersAreNotKeptInTheSystemsInternetCache) {
+  service_.SetSearchBody(std::string(200'000, 'x') + "\n");
+  const std::string url = SearchUrl("not-cached");
+
+  const Fetched fetched = FetchDismissingBoxes(url);
+  ASSERT_TRUE(fetched.boxes.empty()) << fetched.boxes.front();
+  ASSERT_EQ(fetched.text.size(), 200'001u);
+
+  DWORD size = 0;
+  EXPECT_FALSE(GetUrlCacheEntryInfoA(url.c_str(), nullptr, &size));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
