@@ -1,5 +1,9 @@
 #include "control_routes.h"
 
+#include <chrono>
+
+#include "number_text.h"
+
 namespace {
 
 void Ok(httplib::Response& res) { AnswerText(res, 200, "ok"); }
@@ -37,6 +41,23 @@ void SetFile(Script& script, const httplib::Request& req, httplib::Response& res
   Ok(res);
 }
 
+// The answer's bytes, and with delay_ms (up to a minute) how long each
+// search waits before it gets them.
+void SetSearchBody(Script& script, const httplib::Request& req, httplib::Response& res) {
+  std::chrono::milliseconds delay{0};
+  if (req.has_param("delay_ms")) {
+    const auto parsed = ParseNumber<int>(req.get_param_value("delay_ms"), 0, 60'000);
+    if (!parsed) {
+      AnswerText(res, 400, "delay_ms must be 0 to 60000\n");
+      return;
+    }
+    delay = std::chrono::milliseconds(*parsed);
+  }
+  script.SetSearchBody(req.body);
+  script.SetSearchDelay(delay);
+  Ok(res);
+}
+
 }  // namespace
 
 std::vector<ControlRoute> MakeControlRoutes(Script& script, RequestLog& log) {
@@ -49,8 +70,7 @@ std::vector<ControlRoute> MakeControlRoutes(Script& script, RequestLog& log) {
        }},
       {"POST", "/control/search-body",
        [&script](const httplib::Request& req, httplib::Response& res) {
-         script.SetSearchBody(req.body);
-         Ok(res);
+         SetSearchBody(script, req, res);
        }},
       {"POST", "/control/version",
        [&script](const httplib::Request& req, httplib::Response& res) {

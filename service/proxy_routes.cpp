@@ -52,9 +52,10 @@ std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& sc
        [&script, library](const httplib::Request& req, httplib::Response& res) {
          // A test's scripted answer comes first, so tests can run
          // against a library too.
-         if (const auto scripted = script.ScriptedSearchBody())
+         if (const auto scripted = script.ScriptedSearchBody()) {
+           script.WaitSearchDelay();
            AnswerText(res, 200, *scripted);
-         else if (library)
+         } else if (library)
            AnswerText(res, 200, library->AnswerSearch(RawQuery(req)));
          else
            AnswerText(res, 200, script.SearchBody());

@@ -28,6 +28,17 @@ std::optional<std::string> Script::ScriptedSearchBody() const {
   return m_searchBody;
 }
 
+void Script::SetSearchDelay(std::chrono::milliseconds delay) {
+  std::lock_guard lock(m_mutex);
+  m_searchDelay = delay;
+}
+
+void Script::WaitSearchDelay() const {
+  std::unique_lock lock(m_mutex);
+  const unsigned resets = m_resets;
+  m_resetDone.wait_for(lock, m_searchDelay, [&] { return m_resets != resets; });
+}
+
 std::string Script::Version() const {
   std::lock_guard lock(m_mutex);
   return m_version;
@@ -72,6 +83,9 @@ std::shared_ptr<const ScriptedFile> Script::FileFor(const std::string& authority
 void Script::Reset() {
   std::lock_guard lock(m_mutex);
   m_searchBody.reset();
+  m_searchDelay = std::chrono::milliseconds(0);
+  ++m_resets;
+  m_resetDone.notify_all();
   m_version = kDefaultVersion;
   m_faults.clear();
   m_files.clear();

@@ -2,6 +2,8 @@
 
 #include "fault.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <map>
@@ -30,6 +32,12 @@ class Script {
   void SetSearchBody(std::string body);
   // Only what a test set: a library answers searches when nothing is.
   std::optional<std::string> ScriptedSearchBody() const;
+  // How long a search waits before its scripted answer goes out: a slow
+  // service, for tests of a window that must live on meanwhile.
+  void SetSearchDelay(std::chrono::milliseconds delay);
+  // Waits out that delay; a reset ends the wait early, so a test's slow
+  // answer never holds up the next test.
+  void WaitSearchDelay() const;
 
   std::string Version() const;
   void SetVersion(std::string text);
@@ -50,6 +58,9 @@ class Script {
  private:
   mutable std::mutex m_mutex;
   std::optional<std::string> m_searchBody;
+  std::chrono::milliseconds m_searchDelay{0};
+  unsigned m_resets = 0;
+  mutable std::condition_variable m_resetDone;
   std::string m_version = kDefaultVersion;
   std::map<std::pair<std::string, std::string>, Fault> m_faults;
   std::map<std::pair<std::string, std::string>, std::shared_ptr<const ScriptedFile>> m_files;
