@@ -1,7 +1,6 @@
 #include "community/community_page.h"
 
 #include "community/tell_friend_dialog.h"
-#include "net/fetch_url.h"
 #include "res/resource.h"
 #include "urls/endpoints.h"
 #include "win/message_box.h"
@@ -30,18 +29,28 @@ bool Page3::OnButton(int id) {
 
 void Page3::OnTellFriend() { RunTellFriendDialog(GetAncestor(Handle(), GA_ROOT)); }
 
-void Page3::OnSendFeedback() {
-  HWND box = Item(IDC_FEEDBACK);
-  HWND send = Item(IDC_SEND_FEEDBACK);
-  EnableWindow(box, FALSE);
-  EnableWindow(send, FALSE);
+win::MessageResult Page3::HandleMessage(UINT msg, WPARAM, LPARAM) {
+  if (msg != WM_FETCH_DONE) return win::NotHandled();
+  OnFeedbackSent();
+  return win::Handled(0);
+}
 
-  m_strFeedback = win::GetWindowTextString(box);
-  // Runs on the user-interface thread, which waits for it. The answer is not
-  // read; a failure has been shown by the fetch, and the thanks come anyway.
-  FetchUrlText(FeedbackUrl(m_strFeedback));
+// The box and its button stay disabled until the request has ended, off
+// this thread, so the window lives on meanwhile.
+void Page3::OnSendFeedback() {
+  if (m_feedback.Running()) return;
+  EnableWindow(Item(IDC_FEEDBACK), FALSE);
+  EnableWindow(Item(IDC_SEND_FEEDBACK), FALSE);
+
+  m_strFeedback = win::GetWindowTextString(Item(IDC_FEEDBACK));
+  m_feedback.Start(FeedbackUrl(m_strFeedback), Handle());
+}
+
+// The answer is not read; a failure is shown, and the thanks come anyway.
+void Page3::OnFeedbackSent() {
+  ReportFetchFailure(m_feedback.Take());
   win::ShowMessage(kFeedbackThanks, MB_OK, GetAncestor(Handle(), GA_ROOT));
 
-  EnableWindow(box, TRUE);
-  EnableWindow(send, TRUE);
+  EnableWindow(Item(IDC_FEEDBACK), TRUE);
+  EnableWindow(Item(IDC_SEND_FEEDBACK), TRUE);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "net/background_fetch.h"
 #include "win/dialog_window.h"
 
 class Page3 : public win::DialogWindow {
@@ -13,12 +14,15 @@ class Page3 : public win::DialogWindow {
   Page3();
 
  protected:
+  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnButton(int id) override;
 
  private:
   void OnTellFriend();
   // Sends the box's text as it is; the box keeps it afterwards.
   void OnSendFeedback();
+  void OnFeedbackSent();
 
   std::string m_strFeedback;
+  BackgroundFetch m_feedback;
 };

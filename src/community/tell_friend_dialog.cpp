@@ -1,7 +1,6 @@
 #include "community/tell_friend_dialog.h"
 
 #include "community/invitation_check.h"
-#include "net/fetch_url.h"
 #include "res/resource.h"
 #include "urls/endpoints.h"
 #include "win/message_box.h"
@@ -47,6 +46,7 @@ void CTellFriendDialog::UpdateData() {
 }
 
 void CTellFriendDialog::OnSendEmail() {
+  if (m_invitation.Running()) return;
   UpdateData();
   const std::array<std::string, 4> addresses{m_strEmail1, m_strEmail2, m_strEmail3, m_strEmail4};
   if (const auto problem = InvitationFieldsProblem(addresses, m_strName)) {
@@ -59,11 +59,25 @@ void CTellFriendDialog::OnSendEmail() {
   m_btnSend.Enable(false);
   m_btnCancel.Enable(false);
 
-  // The script's answer means nothing to us; a failure has been shown by the
-  // fetch, and the user is thanked all the same.
-  FetchUrlText(InvitationUrl(addresses, m_strName));
+  m_invitation.Start(InvitationUrl(addresses, m_strName), Handle());
+}
+
+// The script's answer means nothing to us; a failure is shown, and the user
+// is thanked all the same.
+void CTellFriendDialog::OnEmailSent() {
+  ReportFetchFailure(m_invitation.Take());
   win::ShowMessageWithCaption(kThanksText, kThanksCaption, MB_OK | MB_ICONINFORMATION, Handle());
   EndModal(IDCANCEL);
+}
+
+void CTellFriendDialog::OnCancel() {
+  if (!m_invitation.Running()) win::DialogWindow::OnCancel();
+}
+
+win::MessageResult CTellFriendDialog::HandleMessage(UINT msg, WPARAM, LPARAM) {
+  if (msg != WM_FETCH_DONE) return win::NotHandled();
+  OnEmailSent();
+  return win::Handled(0);
 }
 
 void RunTellFriendDialog(HWND owner) {

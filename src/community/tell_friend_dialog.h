@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "net/background_fetch.h"
 #include "win/button.h"
 #include "win/dialog_window.h"
 
@@ -14,11 +15,15 @@ class CTellFriendDialog : public win::DialogWindow {
 
  protected:
   BOOL OnInitDialog() override;
+  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnButton(int id) override;
+  // Esc and the system Close: ignored while the invitation is on its way.
+  void OnCancel() override;
 
  private:
   // Send, and Enter anywhere but on Cancel (Send is the default button).
   void OnSendEmail();
+  void OnEmailSent();
   // Takes the five boxes' texts into the members.
   void UpdateData();
 
@@ -30,6 +35,7 @@ class CTellFriendDialog : public win::DialogWindow {
   std::string m_strEmail3;
   std::string m_strEmail4;
   std::string m_strName;
+  BackgroundFetch m_invitation;
 };
 
 // Runs a fresh dialog modally, so every opening starts empty. The owner (the

@@ -4,7 +4,6 @@
 
 #include "download/download_manager.h"
 #include "lists/list_sorter.h"
-#include "net/fetch_url.h"
 #include "res/resource.h"
 #include "search/search_page_layout.h"
 #include "search/search_status.h"
@@ -38,6 +37,12 @@ BOOL Page1::OnInitDialog() {
 
   FillHistoryCombo(m_comboQuery);
   return TRUE;
+}
+
+win::MessageResult Page1::HandleMessage(UINT msg, WPARAM, LPARAM) {
+  if (msg != WM_FETCH_DONE) return win::NotHandled();
+  OnSearchDone();
+  return win::Handled(0);
 }
 
 bool Page1::OnButton(int id) {
@@ -87,17 +92,27 @@ void Page1::OnPageResize(int width, int height) {
            button.right - button.left, button.bottom - button.top);
 }
 
-// Runs on the user-interface thread and blocks it for the whole request;
-// the fetch reports its own failures and the page goes on with what it got.
+// The request runs on a worker; until it ends the page's controls stay
+// disabled and another search cannot start, while the window paints, moves
+// and changes tabs as usual.
 void Page1::OnSearch() {
+  if (m_search.Running()) return;
   m_btnSearch.Enable(false);
   m_listResults.Enable(false);
 
-  const std::string query = m_comboQuery.Text();
-  const std::string answer = FetchUrlText(SearchUrl(GetInstallId(), query));
+  m_searchQuery = m_comboQuery.Text();
+  m_search.Start(SearchUrl(GetInstallId(), m_searchQuery), Handle());
+}
 
+// The failure box first, then the page goes on with what the request got,
+// as when the request ran here.
+void Page1::OnSearchDone() {
+  const FetchResult result = m_search.Take();
+  ReportFetchFailure(result);
+
+  const std::string& query = m_searchQuery;
   if (m_onSearched) m_onSearched(query);
-  const int lines = FillResultRows(m_results, answer);
+  const int lines = FillResultRows(m_results, result.body);
   ShowRows(m_listResults, m_results);
   win::SetWindowTextString(Item(IDC_SEARCH_STATUS),
                            SearchStatusText(query, ResultCountForStatus(lines)));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "net/background_fetch.h"
 #include "search/fill_results_list.h"
 #include "win/button.h"
 #include "win/combo_box.h"
@@ -28,6 +29,7 @@ class Page1 : public win::DialogWindow {
 
  protected:
   BOOL OnInitDialog() override;
+  win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnButton(int id) override;
   win::MessageResult OnNotify(const NMHDR& header) override;
   void OnPageResize(int width, int height) override;
@@ -36,6 +38,7 @@ class Page1 : public win::DialogWindow {
 
  private:
   void OnSearch();
+  void OnSearchDone();
   void OnColumnClick(const NMLISTVIEW& click);
   void OnDblClickResults();
   void OnDownloadSelected();
@@ -45,6 +48,10 @@ class Page1 : public win::DialogWindow {
   win::ComboBox m_comboQuery;
   win::Button m_btnSearch;
   win::ListView m_listResults;
+  // The search's request, off this thread so the window stays alive, and
+  // the query it asked for.
+  BackgroundFetch m_search;
+  std::string m_searchQuery;
   // What the list shows, in its order; the list itself holds no rows.
   ResultTable m_results = MakeResultTable();
   // The sort state belongs to the page, not to the rows, so it survives the

@@ -63,7 +63,12 @@ void AppTest::TypeQuery(const std::string& query) const { SetText(QueryEdit(), q
 
 void AppTest::Search(const std::string& query) const {
   TypeQuery(query);
-  Click(SearchControl(IDC_SEARCH_BUTTON));
+  HWND button = SearchControl(IDC_SEARCH_BUTTON);
+  // The click disables the button before it returns; the search's end
+  // enables it again, after the list and the status line are filled.
+  Click(button);
+  if (!WaitFor([&] { return IsEnabled(button); }, "the search to end"))
+    throw DriverError("the search did not end");
 }
 
 void AppTest::StartSearch(const std::string& query) const {

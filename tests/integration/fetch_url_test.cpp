@@ -159,6 +159,8 @@ namespace {
 TEST_F(FetchUrlTest, AnswersAreNotKeptInTheSystemsInternetCache) {
   service_.SetSearchBody(std::string(200'000, 'x') + "\n");
   const std::string url = SearchUrl("not-cached");
+  // The prefix outlives test runs: only what this run keeps counts.
+  DeleteUrlCacheEntryA(url.c_str());
 
   const Fetched fetched = FetchDismissingBoxes(url);
   ASSERT_TRUE(fetched.boxes.empty()) << fetched.boxes.front();

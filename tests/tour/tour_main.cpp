@@ -34,8 +34,10 @@ int Search(const std::string& exe, const std::string& query) {
   const driver::MainWindow main = driver::WaitForMainWindow(app.Id());
   HWND combo = driver::ChildById(main.searchPage, IDC_QUERY_COMBO);
   driver::SetText(GetWindow(combo, GW_CHILD), query);
-  // A sent click returns once the search has ended.
-  driver::Click(driver::ChildById(main.searchPage, IDC_SEARCH_BUTTON));
+  // The click disables the button; the search's end enables it again.
+  HWND button = driver::ChildById(main.searchPage, IDC_SEARCH_BUTTON);
+  driver::Click(button);
+  if (!driver::WaitFor([&] { return driver::IsEnabled(button); }, "the search to end")) return 1;
 
   Line("pid " + std::to_string(app.Id()));
   Line(driver::TextOf(driver::ChildById(main.searchPage, IDC_SEARCH_STATUS)));
