@@ -41,53 +41,66 @@ class RowTable final : public ListRows {
 
   // Gives the memory back too: a list that held a million rows need not
   // keep room for them.
-  void Clear() { std::vector<Row>().swap(m_rows); }
-  void Reserve(std::size_t count) { m_rows.reserve(count); }
-
-  void Add(Texts texts) {
-    Row& row = m_rows.emplace_back();
-    for (std::size_t column = 0; column < Columns; ++column) {
-      if (m_kinds[column] != SortKeyKind::Text)
-        row.values[column] = NumericSortValue(m_kinds[column], texts[column]);
-      row.texts[column] = std::move(texts[column]);
-    }
+  void Clear() {
+    std::vector<Texts>().swap(m_texts);
+    for (std::vector<double>& values : m_values) std::vector<double>().swap(values);
+  }
+  void Reserve(std::size_t count) {
+    m_texts.reserve(count);
+    for (std::size_t column = 0; column < Columns; ++column)
+      if (m_kinds[column] != SortKeyKind::Text) m_values[column].reserve(count);
   }
 
-  std::size_t Size() const override { return m_rows.size(); }
+  void Add(Texts texts) {
+    for (std::size_t column = 0; column < Columns; ++column) {
+      if (m_kinds[column] != SortKeyKind::Text)
+        m_values[column].push_back(NumericSortValue(m_kinds[column], texts[column]));
+    }
+    m_texts.push_back(std::move(texts));
+  }
+
+  std::size_t Size() const override { return m_texts.size(); }
 
   const std::string& Text(std::size_t row, std::size_t column) const override {
-    return m_rows[row].texts[column];
+    return m_texts[row][column];
   }
 
   std::vector<std::size_t> SortBy(std::size_t column, bool ascending) override {
-    std::vector<std::size_t> order(m_rows.size());
+    std::vector<std::size_t> order(m_texts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     // Indices move rather than rows: four strings a row cost more to move
     // than one number, and the order tells the caller where each row went.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      const int compared = Compare(m_rows[a], m_rows[b], column);
-      return ascending ? compared < 0 : compared > 0;
-    });
-    std::vector<Row> sorted;
-    sorted.reserve(m_rows.size());
-    for (std::size_t old : order) sorted.push_back(std::move(m_rows[old]));
-    m_rows.swap(sorted);
+    if (m_kinds[column] == SortKeyKind::Text) {
+      const auto text = [&](std::size_t row) -> const std::string& { return m_texts[row][column]; };
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int compared = CompareSortText(text(a), text(b));
+        return ascending ? compared < 0 : compared > 0;
+      });
+    } else {
+      const std::vector<double>& values = m_values[column];
+      std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int compared = CompareSortNumbers(values[a], values[b]);
+        return ascending ? compared < 0 : compared > 0;
+      });
+    }
+    m_texts = Permuted(std::move(m_texts), order);
+    for (std::vector<double>& values : m_values)
+      if (!values.empty()) values = Permuted(std::move(values), order);
     return order;
   }
 
  private:
-  struct Row {
-    Texts texts;
-    // Only the columns that sort by value have one.
-    std::array<double, Columns> values{};
-  };
-
-  int Compare(const Row& a, const Row& b, std::size_t column) const {
-    if (m_kinds[column] == SortKeyKind::Text)
-      return CompareSortText(a.texts[column], b.texts[column]);
-    return CompareSortNumbers(a.values[column], b.values[column]);
+  template <typename T>
+  static std::vector<T> Permuted(std::vector<T> items, const std::vector<std::size_t>& order) {
+    std::vector<T> permuted;
+    permuted.reserve(items.size());
+    for (std::size_t old : order) permuted.push_back(std::move(items[old]));
+    return permuted;
   }
 
   Kinds m_kinds;
-  std::vector<Row> m_rows;
+  std::vector<Texts> m_texts;
+  // Apart from the texts, one number per row for each column that sorts by
+  // value (none for the others), so a sort by value reads them packed.
+  std::array<std::vector<double>, Columns> m_values;
 };
