@@ -6,9 +6,11 @@ namespace {
 
 // Runs on the worker, where nothing may escape: an answer too large for
 // memory is a failure to tell the user of, not the end of the program.
-FetchResult FetchCatching(const std::string& url) {
+FetchResult FetchAndDigest(const std::string& url, const BackgroundFetch::Digest& digest) {
   try {
-    return FetchUrl(url);
+    FetchResult result = FetchUrl(url);
+    if (digest) digest(result);
+    return result;
   } catch (const std::exception&) {
     return {{}, std::string("exception")};
   }
@@ -16,12 +18,13 @@ FetchResult FetchCatching(const std::string& url) {
 
 }  // namespace
 
-void BackgroundFetch::Start(const std::string& url, HWND window) {
+void BackgroundFetch::Start(const std::string& url, HWND window, Digest digest) {
   auto result = std::make_shared<FetchResult>();
   m_result = result;
-  if (m_worker.Start([url, result] { *result = FetchCatching(url); }, window, WM_FETCH_DONE))
+  if (m_worker.Start([url, result, digest] { *result = FetchAndDigest(url, digest); }, window,
+                     WM_FETCH_DONE))
     return;
-  *result = FetchCatching(url);
+  *result = FetchAndDigest(url, digest);
   PostMessageA(window, WM_FETCH_DONE, 0, 0);
 }
 

@@ -5,6 +5,7 @@
 // its own thread, as a synchronous fetch would have.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,14 @@ inline constexpr UINT WM_FETCH_DONE = WM_APP + 40;
 
 class BackgroundFetch {
  public:
-  // Starts fetching `url`; WM_FETCH_DONE reaches `window` when it has ended.
-  // Where no thread can be made, the fetch runs here and the message comes
-  // all the same.
-  void Start(const std::string& url, HWND window);
+  // Work on the result that need not wait for the window, such as reading
+  // a large answer into rows; it runs on the worker after the fetch.
+  using Digest = std::function<void(FetchResult&)>;
+
+  // Starts fetching `url`, then digesting it; WM_FETCH_DONE reaches `window`
+  // when both have ended. Where no thread can be made, they run here and
+  // the message comes all the same.
+  void Start(const std::string& url, HWND window, Digest digest = {});
 
   // From Start until Take.
   bool Running() const { return static_cast<bool>(m_result); }

@@ -101,18 +101,26 @@ void Page1::OnSearch() {
   m_listResults.Enable(false);
 
   m_searchQuery = m_comboQuery.Text();
-  m_search.Start(SearchUrl(GetInstallId(), m_searchQuery), Handle());
+  auto rows = std::make_shared<SearchRows>();
+  m_searchRows = rows;
+  m_search.Start(SearchUrl(GetInstallId(), m_searchQuery), Handle(), [rows](FetchResult& result) {
+    // A failed request's partial answer makes rows as it always did.
+    rows->lines = FillResultRows(rows->rows, result.body);
+    // The rows hold all the page needs of it.
+    std::string().swap(result.body);
+  });
 }
 
 // The failure box first, then the page goes on with what the request got,
 // as when the request ran here.
 void Page1::OnSearchDone() {
-  const FetchResult result = m_search.Take();
-  ReportFetchFailure(result);
+  ReportFetchFailure(m_search.Take());
+  const std::shared_ptr<SearchRows> rows = std::move(m_searchRows);
 
   const std::string& query = m_searchQuery;
   if (m_onSearched) m_onSearched(query);
-  const int lines = FillResultRows(m_results, result.body);
+  const int lines = rows->lines;
+  m_results = std::move(rows->rows);
   ShowRows(m_listResults, m_results);
   win::SetWindowTextString(Item(IDC_SEARCH_STATUS),
                            SearchStatusText(query, ResultCountForStatus(lines)));

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "net/background_fetch.h"
@@ -52,6 +53,13 @@ class Page1 : public win::DialogWindow {
   // the query it asked for.
   BackgroundFetch m_search;
   std::string m_searchQuery;
+  // The answer's rows, read on the worker too: a large answer takes a
+  // while to read, and the window must not wait for it.
+  struct SearchRows {
+    ResultTable rows = MakeResultTable();
+    int lines = 0;
+  };
+  std::shared_ptr<SearchRows> m_searchRows;
   // What the list shows, in its order; the list itself holds no rows.
   ResultTable m_results = MakeResultTable();
   // The sort state belongs to the page, not to the rows, so it survives the
