@@ -30,7 +30,7 @@ bool Page3::OnButton(int id) {
 void Page3::OnTellFriend() { RunTellFriendDialog(GetAncestor(Handle(), GA_ROOT)); }
 
 win::MessageResult Page3::HandleMessage(UINT msg, WPARAM, LPARAM) {
-  if (msg != WM_FETCH_DONE) return win::NotHandled();
+  if (msg != WM_FETCH_DONE || !m_feedback.Running()) return win::NotHandled();
   OnFeedbackSent();
   return win::Handled(0);
 }

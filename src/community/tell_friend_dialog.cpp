@@ -75,7 +75,7 @@ void CTellFriendDialog::OnCancel() {
 }
 
 win::MessageResult CTellFriendDialog::HandleMessage(UINT msg, WPARAM, LPARAM) {
-  if (msg != WM_FETCH_DONE) return win::NotHandled();
+  if (msg != WM_FETCH_DONE || !m_invitation.Running()) return win::NotHandled();
   OnEmailSent();
   return win::Handled(0);
 }

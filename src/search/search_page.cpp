@@ -40,7 +40,7 @@ BOOL Page1::OnInitDialog() {
 }
 
 win::MessageResult Page1::HandleMessage(UINT msg, WPARAM, LPARAM) {
-  if (msg != WM_FETCH_DONE) return win::NotHandled();
+  if (msg != WM_FETCH_DONE || !m_search.Running()) return win::NotHandled();
   OnSearchDone();
   return win::Handled(0);
 }
@@ -104,8 +104,14 @@ void Page1::OnSearch() {
   auto rows = std::make_shared<SearchRows>();
   m_searchRows = rows;
   m_search.Start(SearchUrl(GetInstallId(), m_searchQuery), Handle(), [rows](FetchResult& result) {
-    // A failed request's partial answer makes rows as it always did.
-    rows->lines = FillResultRows(rows->rows, result.body);
+    // A failed request's partial answer makes rows as it always did; an
+    // answer too large for memory makes none, and its failure is shown.
+    try {
+      rows->lines = FillResultRows(rows->rows, result.body);
+    } catch (...) {
+      *rows = SearchRows{};
+      throw;
+    }
     // The rows hold all the page needs of it.
     std::string().swap(result.body);
   });
