@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "win/text_conversion.h"
+
 namespace {
 
 constexpr UINT kMarks = LVIS_SELECTED | LVIS_FOCUSED;
@@ -25,13 +27,25 @@ void CopyCellText(NMLVDISPINFOA& info, const ListRows& rows) {
   item.pszText[copied] = '\0';
 }
 
-LRESULT FindRow(const NMLVFINDITEMA& find, const ListRows& rows) {
-  const LVFINDINFOA& info = find.lvfi;
-  if ((info.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || !info.psz) return -1;
+// The control asks in its own character set: an ANSI page gets the A
+// notification on Windows, but Wine asks every owner of owner data in
+// UTF-16.
+template <typename Find>
+LRESULT FindRow(const Find& find, const std::string& text, const ListRows& rows) {
+  const UINT flags = find.lvfi.flags;
+  if ((flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || !find.lvfi.psz) return -1;
   const auto found =
-      FindRowByText(rows, find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart), info.psz,
-                    (info.flags & LVFI_PARTIAL) != 0, (info.flags & LVFI_WRAP) != 0);
+      FindRowByText(rows, find.iStart < 0 ? 0 : static_cast<std::size_t>(find.iStart), text,
+                    (flags & LVFI_PARTIAL) != 0, (flags & LVFI_WRAP) != 0);
   return found ? static_cast<LRESULT>(*found) : -1;
+}
+
+LRESULT FindRowA(const NMLVFINDITEMA& find, const ListRows& rows) {
+  return FindRow(find, find.lvfi.psz ? find.lvfi.psz : "", rows);
+}
+
+LRESULT FindRowW(const NMLVFINDITEMW& find, const ListRows& rows) {
+  return FindRow(find, find.lvfi.psz ? win::AnsiFromWide(find.lvfi.psz) : std::string(), rows);
 }
 
 }  // namespace
@@ -48,7 +62,9 @@ win::MessageResult AnswerRowsNotify(const NMHDR& header, const ListRows& rows) {
       CopyCellText(*reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header)), rows);
       return win::Handled(0);
     case LVN_ODFINDITEMA:
-      return win::Handled(FindRow(reinterpret_cast<const NMLVFINDITEMA&>(header), rows));
+      return win::Handled(FindRowA(reinterpret_cast<const NMLVFINDITEMA&>(header), rows));
+    case LVN_ODFINDITEMW:
+      return win::Handled(FindRowW(reinterpret_cast<const NMLVFINDITEMW&>(header), rows));
     default:
       return win::NotHandled();
   }

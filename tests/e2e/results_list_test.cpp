@@ -130,6 +130,18 @@ TEST_F(ResultsListTest, TheSelectedRowStaysSelectedWhereverASortMovesIt) {
   }
 }
 
+TEST_F(ResultsListTest, TypingTheStartOfATitleSelectsItsRow) {
+  service_.SetSearchBody(kSortAnswer);
+  Search("typing");
+  ASSERT_EQ(Column(kTitleColumn), (Texts{"gamma / c.mp3", "alpha / a.mp3", "Beta / b.mp3"}));
+
+  // Any case: the list finds "Beta" for a lower-case b.
+  Send(List(), WM_CHAR, 'b', 1);
+
+  const int row = static_cast<int>(Send(List(), LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+  EXPECT_EQ(row, 2);
+}
+
 TEST_F(ResultsListTest, NothingIsDownloadedWithoutARowUnderTheMouseOrSelected) {
   service_.SetSearchBody("1\n1|" + FileUrl("only") + "|1000|2004-05-01|128|Only||0|\n");
   Search("one row");
