@@ -59,13 +59,13 @@ struct Subject {
 // The query control: the edit field inside the program's combo box, or the
 // floor's edit itself.
 Subject FindControls(const char* name, const AppProcess& process, HWND page) {
-  HWND query = ChildById(page, ids::kQuery);
+  HWND query = ChildById(page, IDC_QUERY_COMBO);
   if (HWND inner = GetWindow(query, GW_CHILD)) query = inner;
   return {name,
           query,
-          ChildById(page, ids::kSearch),
-          ChildById(page, ids::kSearchStatus),
-          ChildById(page, ids::kResults),
+          ChildById(page, IDC_SEARCH_BUTTON),
+          ChildById(page, IDC_SEARCH_STATUS),
+          ChildById(page, IDC_RESULTS_LIST),
           &process};
 }
 
@@ -152,10 +152,10 @@ int main(int argc, char** argv) {
 
       AppProcess program(WindowsPathOf(TUNEVOLT_EXE_PATH));
       AppProcess floor(WindowsPathOf(LIST_FLOOR_EXE_PATH));
-      const MainWindow main = WaitForMainWindow(program);
+      const MainWindow main = WaitForMainWindow(program.Id());
       HWND floorWindow = WaitForValue<HWND>(
           [&]() -> std::optional<HWND> {
-            for (HWND window : floor.TopLevelWindows())
+            for (HWND window : TopLevelWindowsOf(floor.Id()))
               if (ClassNameOf(window) == "TunevoltListFloor") return window;
             return std::nullopt;
           },

@@ -55,8 +55,8 @@ class SlowSearchTest : public TunevoltTest {
 };
 
 TEST_F(SlowSearchTest, TheWindowRepaintsAndChangesTabsWhileTheSearchRuns) {
-  HWND button = SearchControl(ids::kSearch);
-  HWND results = SearchControl(ids::kResults);
+  HWND button = SearchControl(IDC_SEARCH_BUTTON);
+  HWND results = SearchControl(IDC_RESULTS_LIST);
   ASSERT_NO_FATAL_FAILURE(StartSlowSearch("slow"));
 
   // Enter in the query box while a search runs starts no second one.
