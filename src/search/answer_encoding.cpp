@@ -60,11 +60,11 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string AnswerAsUtf8(std::string_view bytes) {
+std::string AnswerAsUtf8(std::string bytes) {
   if (IsValidUtf8(bytes)) {
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-      bytes.remove_prefix(kByteOrderMark.size());
-    return std::string(bytes);
+    if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      bytes.erase(0, kByteOrderMark.size());
+    return bytes;
   }
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);

@@ -10,4 +10,6 @@ bool IsValidUtf8(std::string_view bytes);
 
 // The answer as UTF-8: as it came when it is valid UTF-8 (a leading byte
 // order mark dropped), otherwise read as Windows-1252, byte by byte.
-std::string AnswerAsUtf8(std::string_view bytes);
+// Takes the bytes by value: an answer can be large, and valid UTF-8, the usual
+// case, is handed back without a copy.
+std::string AnswerAsUtf8(std::string bytes);

@@ -5,11 +5,13 @@
 #include "download/download_manager.h"
 #include "lists/list_sorter.h"
 #include "res/resource.h"
+#include "search/answer_encoding.h"
 #include "search/search_page_layout.h"
 #include "search/search_status.h"
 #include "settings/install_id.h"
 #include "settings/search_history.h"
 #include "urls/endpoints.h"
+#include "win/text_conversion.h"
 #include "win/window_text.h"
 
 namespace {
@@ -107,6 +109,9 @@ void Page1::OnSearch() {
     // A failed request's partial answer makes rows as it always did; an
     // answer too large for memory makes none, and its failure is shown.
     try {
+      // Texts in any script, whichever of the two encodings the service
+      // speaks, in the program's code page.
+      result.body = win::AnsiFromUtf8(AnswerAsUtf8(std::move(result.body)));
       rows->lines = FillResultRows(rows->rows, result.body);
     } catch (...) {
       *rows = SearchRows{};

@@ -24,4 +24,14 @@ std::string AnsiFromWide(std::wstring_view text) {
   return ansi;
 }
 
+std::string AnsiFromUtf8(std::string text) {
+  if (GetACP() == CP_UTF8 || text.empty()) return text;
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return AnsiFromWide(wide);
+}
+
 }  // namespace win

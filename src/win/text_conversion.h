@@ -10,4 +10,8 @@ namespace win {
 std::wstring WideFromAnsi(std::string_view text);
 std::string AnsiFromWide(std::wstring_view text);
 
+// UTF-8 text in the active code page: as it is where that is UTF-8, else
+// converted (what the code page lacks becomes its default character).
+std::string AnsiFromUtf8(std::string text);
+
 }  // namespace win
