@@ -192,7 +192,8 @@ void DownloadUrlToFile(HWND dialog, const std::string& url, const CancelEvent& c
 
   const std::string folder = GetDownloadFolder();
   const std::optional<std::string> name =
-      SafeLocalFileName(parts->object, LocalNameRoom(folder.size()));
+      // Decoded names are UTF-8: only readable where that is the code page.
+      SafeLocalFileName(parts->object, LocalNameRoom(folder.size()), GetACP() == CP_UTF8);
   if (!name) {
     report.Failed(NoFileNameText());
     return;

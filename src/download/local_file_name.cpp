@@ -1,5 +1,8 @@
 #include "download/local_file_name.h"
 
+#include "net/url_escape.h"
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -54,12 +57,17 @@ std::size_t ExtensionStart(const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_t maxLength) {
+std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_t maxLength,
+                                             bool decodeEscapes) {
   const std::size_t slash = object.find_last_of("/\\");
   std::string name(slash == std::string_view::npos ? object : object.substr(slash + 1));
+  if (decodeEscapes) {
+    if (auto decoded = DecodeEscapesToUtf8(name)) name = std::move(*decoded);
+  }
 
+  // Decoded escapes may hold separators; they must not lead out of the folder.
   for (char& c : name)
-    if (IsRefusedInName(static_cast<unsigned char>(c))) c = '_';
+    if (IsRefusedInName(static_cast<unsigned char>(c)) || c == '/' || c == '\\') c = '_';
   DropTrailingDotsAndSpaces(name);
   if (name.empty()) return std::nullopt;
   if (IsDeviceName(name)) name.insert(0, 1, '_');
@@ -69,9 +77,9 @@ std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_
     const std::size_t extensionStart = ExtensionStart(name);
     const std::string extension = name.substr(extensionStart);
     if (extension.size() < limit) {
-      name = name.substr(0, limit - extension.size()) + extension;
+      name = name.substr(0, Utf8CutLength(name, limit - extension.size())) + extension;
     } else {
-      name.resize(limit);
+      name.resize(Utf8CutLength(name, limit));
     }
     DropTrailingDotsAndSpaces(name);
     if (name.empty()) return std::nullopt;

@@ -6,15 +6,19 @@
 #include <string>
 #include <string_view>
 
-// The file name a URL's object (path and query, %-escapes kept as they are)
-// gives on disk: what follows its last '/' or '\', made safe for Windows.
+// The file name a URL's object (path and query) gives on disk: what follows
+// its last '/' or '\', with its %-escapes decoded when decodeEscapes is set
+// and they decode to UTF-8 (the program's code page; otherwise they stay),
+// made safe for Windows: separators that came out of escapes become '_'.
 // Characters Windows refuses in a name (< > : " | ? * and bytes below 0x20)
 // become '_'; trailing dots and spaces go; a device name (CON, PRN, AUX, NUL,
 // COM1-COM9, LPT1-LPT9, in any case, with or without an extension) gets a
 // leading '_'; a name longer than maxLength is cut, keeping its extension.
 // nullopt when nothing usable is left ("", "." and ".." among them): such a
 // URL names a folder, not a file.
-std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_t maxLength);
+// A cut never splits a character.
+std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_t maxLength,
+                                             bool decodeEscapes = true);
 
 // How long a name may be in a folder whose path has folderLength characters:
 // room for the folder, its backslash and a " (NNNN)" number within the ANSI

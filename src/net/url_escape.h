@@ -1,5 +1,6 @@
 #pragma once
 // Escaping of text for URLs.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,8 @@ std::string PercentEscape(std::string_view text, bool (*keep)(unsigned char c));
 // The platform's InternetCanonicalizeUrlA is not a substitute: it leaves '&',
 // '=', '#' and '%' alone, so a query could add parameters of its own.
 std::string CanonicalizeUrlText(const std::string& text);
+
+// The text with its %XX escapes decoded, when there is at least one and what
+// they decode to, with the rest, is valid UTF-8; nothing otherwise (the caller
+// keeps the escapes). A '%' not followed by two hex digits stays as it is.
+std::optional<std::string> DecodeEscapesToUtf8(std::string_view text);

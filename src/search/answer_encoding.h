@@ -4,10 +4,6 @@
 #include <string>
 #include <string_view>
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view bytes);
-
 // The answer as UTF-8: as it came when it is valid UTF-8 (a leading byte
 // order mark dropped), otherwise read as Windows-1252, byte by byte.
 // Takes the bytes by value: an answer can be large, and valid UTF-8, the usual

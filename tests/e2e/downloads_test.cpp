@@ -92,9 +92,10 @@ TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
             "3000k of 3000k bytes transfered.");
   const std::string folder = Folder();
   EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_TO)), "..." + folder.substr(folder.size() - 30));
-  EXPECT_TRUE(ReadFileBytes(FolderPath("whole%20song.mp3")) == bytes)
+  // Saved under its readable name.
+  EXPECT_TRUE(ReadFileBytes(FolderPath("whole song.mp3")) == bytes)
       << "the saved file differs from the served one";
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"whole%20song.mp3"});
+  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"whole song.mp3"});
 
   // Placed at the top-left corner of the main window's client area.
   POINT corner{0, 0};
@@ -108,7 +109,7 @@ TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
   HWND list = ChildById(page, IDC_DOWNLOADS_LIST);
   ASSERT_EQ(ListViewRowCount(list), 1);
   EXPECT_EQ(ListViewCellText(list, 0, 0), "3000k");
-  EXPECT_EQ(ListViewCellText(list, 0, 2), "whole%20song.mp3");
+  EXPECT_EQ(ListViewCellText(list, 0, 2), "whole song.mp3");
 
   // The button now closes the window, which stays hidden while the program runs.
   Click(ChildById(window, kButton));

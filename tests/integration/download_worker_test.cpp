@@ -407,7 +407,9 @@ TEST_F(DownloadWorkerTest, UnsafeNamesAreSavedSafelyInTheFolder) {
       {"/CON.mp3", "/CON.mp3", "_CON.mp3"},
       {"/song.mp3?x=1", "/song.mp3", "song.mp3_x=1"},
       {"/trailing.mp3.", "/trailing.mp3.", "trailing.mp3"},
-      {"/two words.mp3", "/two%20words.mp3", "two%20words.mp3"},
+      {"/two words.mp3", "/two%20words.mp3", "two words.mp3"},
+      {"/01%20J%C3%B3ga.mp3", "/01%20J%C3%B3ga.mp3", "01 J\xC3\xB3ga.mp3"},
+      {"/..%5C..%5Cevil.mp3", "/..%5C..%5Cevil.mp3", ".._.._evil.mp3"},
       {"/folder/", "", ""},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,7 @@ TEST(SafeLocalFileName, MakesTheUrlsNameSafeForWindows) {
   } cases[] = {
       {"/music/song.mp3", "song.mp3"},
       {"song.mp3", "song.mp3"},
-      {"/dir/two%20words.mp3", "two%20words.mp3"},
+      {"/dir/two%20words.mp3", "two words.mp3"},
       {"/..\\..\\x.mp3", "x.mp3"},
       {"/a\\b/..\\c.mp3", "c.mp3"},
       {"/a:b.mp3", "a_b.mp3"},
@@ -43,6 +43,35 @@ TEST(SafeLocalFileName, MakesTheUrlsNameSafeForWindows) {
       {"/a/. .", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(SafeLocalFileName(c.object, kRoomy), c.name) << c.object;
+}
+
+TEST(SafeLocalFileName, DecodesEscapesThatMakeUtf8AndKeepsTheNameSafe) {
+  const std::string o = "\xC3\xB3";  // U+00F3, two bytes
+  const struct {
+    std::string object;
+    bool decode;
+    std::size_t room;
+    std::optional<std::string> name;
+  } cases[] = {
+      {"/01%20J%C3%B3ga.mp3", true, kRoomy, "01 J" + o + "ga.mp3"},
+      {"/01%20J%C3%B3ga.mp3", false, kRoomy, "01%20J%C3%B3ga.mp3"},
+      // Separators out of escapes stay inside the folder.
+      {"/..%5C..%5Cevil.mp3", true, kRoomy, ".._.._evil.mp3"},
+      {"/a%2Fb%3Fc%3A.mp3", true, kRoomy, "a_b_c_.mp3"},
+      {"/x%00y%0A.mp3", true, kRoomy, "x_y_.mp3"},
+      {"/%2E%2E", true, kRoomy, std::nullopt},
+      {"/%43ON.mp3", true, kRoomy, "_CON.mp3"},
+      // Escapes of another encoding, or none that decode, stay as they are.
+      {"/caf%E9.mp3", true, kRoomy, "caf%E9.mp3"},
+      {"/100%25%zz.mp3", true, kRoomy, "100%%zz.mp3"},
+      {"/50%.mp3", true, kRoomy, "50%.mp3"},
+      // A cut never splits a character.
+      {"/" + std::string(20, 'x') + "%C3%B3%C3%B3%C3%B3.mp3", true, 27,
+       std::string(20, 'x') + o + ".mp3"},
+      {"/%C3%B3%C3%B3%C3%B3%C3%B3.mp3", true, 11, o + o + o + ".mp3"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SafeLocalFileName(c.object, c.room, c.decode), c.name) << c.object;
 }
 
 TEST(SafeLocalFileName, ShortensALongNameKeepingItsExtension) {
