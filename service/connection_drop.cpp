@@ -18,6 +18,11 @@ bool Carries(int fd, const httplib::Request& req) {
 }  // namespace
 
 bool DropConnection(const httplib::Request& req) {
+  const int fd = ConnectionSocket(req);
+  return fd >= 0 && shutdown(fd, SHUT_RDWR) == 0;
+}
+
+int ConnectionSocket(const httplib::Request& req) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
     int fd = -1;
@@ -26,7 +31,7 @@ bool DropConnection(const httplib::Request& req) {
     } catch (const std::exception&) {
       continue;
     }
-    if (Carries(fd, req)) return shutdown(fd, SHUT_RDWR) == 0;
+    if (Carries(fd, req)) return fd;
   }
-  return false;
+  return -1;
 }

@@ -10,3 +10,7 @@
 // own write of the answer then fails and it gives up on the connection).
 // Returns false when the socket could not be found.
 bool DropConnection(const httplib::Request& req);
+
+// The socket that carries req, found the same way; -1 when it is not
+// found. Only to look at (poll): httplib owns it.
+int ConnectionSocket(const httplib::Request& req);

@@ -58,14 +58,37 @@ void SetSearchBody(Script& script, const httplib::Request& req, httplib::Respons
   Ok(res);
 }
 
+// A scripted file becomes a new version after so many more GETs: the body's
+// bytes, or with an empty body, the old bytes each inverted.
+void ChangeFile(Script& script, const httplib::Request& req, httplib::Response& res) {
+  const auto host = req.get_param_value("host");
+  const auto path = req.get_param_value("path");
+  const auto attempts = ParseNumber<int>(req.get_param_value("attempts"), 0, kMaxAttempts);
+  if (host.empty() || path.empty() || !attempts) {
+    AnswerText(
+        res, 400,
+        "host, path and attempts=N (0 to " + std::to_string(kMaxAttempts) + ") are required\n");
+    return;
+  }
+  std::optional<std::string> bytes;
+  if (!req.body.empty()) bytes = req.body;
+  if (!script.ChangeFile(host, path, *attempts, std::move(bytes))) {
+    AnswerText(res, 404, "no scripted file at that host and path\n");
+    return;
+  }
+  Ok(res);
+}
+
 }  // namespace
 
-std::vector<ControlRoute> MakeControlRoutes(Script& script, RequestLog& log) {
+std::vector<ControlRoute> MakeControlRoutes(Script& script, RequestLog& log,
+                                            InUseCounter& openFileAnswers) {
   return {
       {"POST", "/control/reset",
-       [&script, &log](const httplib::Request&, httplib::Response& res) {
+       [&script, &log, &openFileAnswers](const httplib::Request&, httplib::Response& res) {
          script.Reset();
          log.Clear();
+         openFileAnswers.ResetMost();
          Ok(res);
        }},
       {"POST", "/control/search-body",
@@ -84,6 +107,16 @@ std::vector<ControlRoute> MakeControlRoutes(Script& script, RequestLog& log) {
       {"POST", "/control/file",
        [&script](const httplib::Request& req, httplib::Response& res) {
          SetFile(script, req, res);
+       }},
+      {"POST", "/control/change",
+       [&script](const httplib::Request& req, httplib::Response& res) {
+         ChangeFile(script, req, res);
+       }},
+      {"GET", "/control/file-connections",
+       [&openFileAnswers](const httplib::Request&, httplib::Response& res) {
+         AnswerText(res, 200,
+                    "most " + std::to_string(openFileAnswers.Most()) + "\nnow " +
+                        std::to_string(openFileAnswers.Now()) + "\n");
        }},
       {"GET", "/control/log",
        [&log](const httplib::Request&, httplib::Response& res) {

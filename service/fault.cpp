@@ -25,10 +25,12 @@ bool IsAbsoluteHttpUrl(const std::optional<std::string>& text) {
 
 bool IsFileFault(const Fault& fault) {
   return fault.kind == FaultKind::NoLength || fault.kind == FaultKind::Trickle ||
-         fault.kind == FaultKind::DropAfter;
+         fault.kind == FaultKind::DropAfter || fault.kind == FaultKind::StallAfter;
 }
 
-FaultOrError ParseFault(const FaultArgument& argument) {
+namespace {
+
+FaultOrError ParseKind(const FaultArgument& argument) {
   const auto kind = argument("kind");
   if (kind == "status") {
     // A status line carries exactly three digits.
@@ -50,10 +52,10 @@ FaultOrError ParseFault(const FaultArgument& argument) {
     fault.intervalMs = *ms;
     return {fault, {}};
   }
-  if (kind == "dropafter") {
+  if (kind == "dropafter" || kind == "stallafter") {
     const auto bytes = ParseArgument<std::size_t>(argument("bytes"), 0, kAnySize);
-    if (!bytes) return {std::nullopt, "kind=dropafter needs bytes=N"};
-    Fault fault(FaultKind::DropAfter);
+    if (!bytes) return {std::nullopt, "kind=" + *kind + " needs bytes=N"};
+    Fault fault(kind == "dropafter" ? FaultKind::DropAfter : FaultKind::StallAfter);
     fault.bytes = *bytes;
     return {fault, {}};
   }
@@ -65,5 +67,20 @@ FaultOrError ParseFault(const FaultArgument& argument) {
     fault.location = *location;
     return {fault, {}};
   }
-  return {std::nullopt, "kind must be status, drop, redirect, nolength, trickle or dropafter"};
+  return {std::nullopt,
+          "kind must be status, drop, redirect, nolength, trickle, dropafter or stallafter"};
+}
+
+}  // namespace
+
+FaultOrError ParseFault(const FaultArgument& argument) {
+  auto parsed = ParseKind(argument);
+  if (!parsed.fault) return parsed;
+  if (const auto attempts = argument("attempts")) {
+    const auto count = ParseNumber<int>(*attempts, 1, kMaxAttempts);
+    if (!count)
+      return {std::nullopt, "attempts=N needs N from 1 to " + std::to_string(kMaxAttempts)};
+    parsed.fault->attempts = *count;
+  }
+  return parsed;
 }

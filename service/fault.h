@@ -13,9 +13,11 @@ enum class FaultKind {
   Redirect,  // 302 to location
   // These change how a served file's bytes go out (file_host.h); where no
   // file is served they answer 404.
-  NoLength,   // chunked, with no Content-Length
-  Trickle,    // bytes at a time, intervalMs apart, with the full length announced
-  DropAfter,  // the full length announced, bytes of the body sent, then the connection dropped
+  NoLength,    // chunked, with no Content-Length
+  Trickle,     // bytes at a time, intervalMs apart, with the full length announced
+  DropAfter,   // the full length announced, bytes of the body sent, then the connection dropped
+  StallAfter,  // the full length announced, bytes of the body sent, then nothing more while
+               // the client keeps the connection open
 };
 
 struct Fault {
@@ -25,10 +27,16 @@ struct Fault {
 
   FaultKind kind;
   int status;
-  std::size_t bytes = 0;  // Trickle: per step; DropAfter: sent before the drop
+  std::size_t bytes = 0;  // Trickle: per step; DropAfter, StallAfter: sent before it
   int intervalMs = 0;     // Trickle
   std::string location;   // Redirect
+  // 0: every request meets the fault. N: only the next N GETs do (a client
+  // retrying sees it fail N times, then succeed); other methods pass by.
+  int attempts = 0;
 };
+
+// The most GETs a fault can be limited to.
+constexpr int kMaxAttempts = 1'000'000;
 
 // True for the kinds that need a file to work on.
 bool IsFileFault(const Fault& fault);
@@ -41,4 +49,5 @@ struct FaultOrError {
 // Looks up one argument of the control request by name.
 using FaultArgument = std::function<std::optional<std::string>(std::string_view name)>;
 
+// kind and its arguments, and the optional attempts=N of every kind.
 FaultOrError ParseFault(const FaultArgument& argument);

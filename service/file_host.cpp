@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 namespace {
@@ -25,24 +26,33 @@ constexpr const char* kContentType = "audio/mpeg";
 // without holding it whole.
 constexpr std::size_t kStep = 64 * 1024;
 
+// Longer than any client waits for bytes that do not come; a stalled
+// answer ends sooner when the client hangs up or the service stops.
+constexpr auto kMaxStall = std::chrono::minutes(10);
+
 // The bytes of one answer, read piece by piece; offsets count from the
 // start of the range being sent.
 struct Body {
   std::size_t size = 0;
   // Appends up to length bytes from offset to out; false when they cannot be read.
   std::function<bool(std::size_t offset, std::size_t length, std::string& out)> read;
+  // Kept until the answer is sent or given up: it counts as open till then.
+  std::shared_ptr<const void> open;
 };
 
-Body ScriptedBody(std::shared_ptr<const ScriptedFile> file, ByteRange range) {
+Body ScriptedBody(std::shared_ptr<const ScriptedFile> file, ByteRange range,
+                  std::shared_ptr<const void> open) {
   return {static_cast<std::size_t>(range.length),
           [file = std::move(file), first = range.first](std::size_t offset, std::size_t length,
                                                         std::string& out) {
             out.append(file->bytes, first + offset, length);
             return true;
-          }};
+          },
+          std::move(open)};
 }
 
-Body DiskBody(std::shared_ptr<const UniqueFd> fd, ByteRange range) {
+Body DiskBody(std::shared_ptr<const UniqueFd> fd, ByteRange range,
+              std::shared_ptr<const void> open) {
   return {static_cast<std::size_t>(range.length),
           [fd = std::move(fd), first = range.first](std::size_t offset, std::size_t length,
                                                     std::string& out) {
@@ -51,7 +61,8 @@ Body DiskBody(std::shared_ptr<const UniqueFd> fd, ByteRange range) {
             const auto n =
                 pread(fd->Get(), out.data() + start, length, static_cast<off_t>(first + offset));
             return n == static_cast<ssize_t>(length);
-          }};
+          },
+          std::move(open)};
 }
 
 // A library file opened for serving: the index must know the path, and the
@@ -122,10 +133,24 @@ void ServeTrickling(Body body, std::size_t step, int intervalMs, httplib::Respon
       });
 }
 
-void ServeCutShort(Body body, std::size_t cut, const httplib::Request& req,
+// Sends nothing more while the connection stays open: returns when the
+// client hangs up, the service stops or kMaxStall has passed.
+void Stall(const httplib::Request& req, const std::atomic<bool>& stopping) {
+  const int fd = ConnectionSocket(req);
+  if (fd < 0) return;
+  const auto until = std::chrono::steady_clock::now() + kMaxStall;
+  while (!stopping && std::chrono::steady_clock::now() < until) {
+    // Not POLLIN: bytes the client sends meanwhile would wake us in a loop.
+    pollfd entry{fd, POLLRDHUP, 0};
+    if (poll(&entry, 1, 100) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) return;
+  }
+}
+
+// The body up to `cut` bytes, then `atCut` instead of the rest, and the
+// answer given up. An empty body has nothing to cut, and a cut at or past
+// the end leaves the answer whole.
+void ServeCutShort(Body body, std::size_t cut, std::function<void()> atCut,
                    httplib::Response& res) {
-  // An empty body has nothing to cut, and a cut at or past the end
-  // leaves the answer whole.
   if (body.size == 0) {
     res.set_content("", kContentType);
     return;
@@ -135,23 +160,28 @@ void ServeCutShort(Body body, std::size_t cut, const httplib::Request& req,
   const auto sent = std::min(cut, body.size);
   res.set_content_provider(
       body.size, kContentType,
-      [body, sent, &req](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      [body, sent, atCut](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         if (offset < sent)
           return SendPiece(body, offset, std::min({length, sent - offset, kStep}), sink);
-        DropConnection(req);
+        atCut();
         return false;
       });
 }
 
 }  // namespace
 
-FileHost::FileHost(const Script& script, const Library* library, std::string filesHost)
-    : m_script(script), m_library(library), m_filesHost(std::move(filesHost)) {}
+FileHost::FileHost(Script& script, const Library* library, std::string filesHost,
+                   InUseCounter& openAnswers)
+    : m_script(script),
+      m_library(library),
+      m_filesHost(std::move(filesHost)),
+      m_openAnswers(openAnswers) {}
 
 bool FileHost::Serve(const std::string& authority, const std::string& path,
                      const std::optional<Fault>& fault, const httplib::Request& req,
                      httplib::Response& res) const {
-  std::shared_ptr<const ScriptedFile> scripted = m_script.FileFor(authority, path);
+  std::shared_ptr<const ScriptedFile> scripted =
+      m_script.FileFor(authority, path, req.method == "GET");
   std::optional<OpenFile> disk;
   FileValidators validators;
   if (scripted) {
@@ -163,6 +193,9 @@ bool FileHost::Serve(const std::string& authority, const std::string& path,
   } else {
     return false;
   }
+  // Answers without a body are written right after we return; those with
+  // one hold this in their body until sent.
+  auto open = m_openAnswers.Hold();
 
   res.set_header("ETag", validators.etag);
   res.set_header("Last-Modified", HttpDate(validators.modified));
@@ -191,8 +224,8 @@ bool FileHost::Serve(const std::string& authority, const std::string& path,
                                         std::to_string(last) + "/" +
                                         std::to_string(validators.size));
   }
-  Body body = scripted ? ScriptedBody(std::move(scripted), decision.range)
-                       : DiskBody(std::move(disk->fd), decision.range);
+  Body body = scripted ? ScriptedBody(std::move(scripted), decision.range, std::move(open))
+                       : DiskBody(std::move(disk->fd), decision.range, std::move(open));
   if (!fault) {
     ServeWhole(std::move(body), res);
     return true;
@@ -205,7 +238,12 @@ bool FileHost::Serve(const std::string& authority, const std::string& path,
       ServeTrickling(std::move(body), fault->bytes, fault->intervalMs, res);
       break;
     case FaultKind::DropAfter:
-      ServeCutShort(std::move(body), fault->bytes, req, res);
+      ServeCutShort(
+          std::move(body), fault->bytes, [&req] { DropConnection(req); }, res);
+      break;
+    case FaultKind::StallAfter:
+      ServeCutShort(
+          std::move(body), fault->bytes, [&req, this] { Stall(req, m_stopping); }, res);
       break;
     default:
       ServeWhole(std::move(body), res);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "fault.h"
+#include "in_use_counter.h"
 #include "library.h"
 #include "script.h"
 
 #include <httplib.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -19,8 +21,10 @@
 class FileHost {
  public:
   // library may be null: then only scripted files are served. filesHost is
-  // compared as NormalizeAuthority gives it.
-  FileHost(const Script& script, const Library* library, std::string filesHost);
+  // compared as NormalizeAuthority gives it. openAnswers counts the answers
+  // being sent, from the request until the last byte or the hang-up.
+  FileHost(Script& script, const Library* library, std::string filesHost,
+           InUseCounter& openAnswers);
 
   // Answers the request for authority and path (the path as on the wire,
   // still escaped) when a file is there. False, with nothing written to
@@ -30,8 +34,13 @@ class FileHost {
              const std::optional<Fault>& fault, const httplib::Request& req,
              httplib::Response& res) const;
 
+  // Answers held back by a stall give up, so the service can stop.
+  void Stop() { m_stopping = true; }
+
  private:
-  const Script& m_script;
+  Script& m_script;
   const Library* m_library;
   std::string m_filesHost;
+  InUseCounter& m_openAnswers;
+  std::atomic<bool> m_stopping{false};
 };

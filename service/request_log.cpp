@@ -3,13 +3,12 @@
 #include <stdexcept>
 
 std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
-                          std::string_view normalizedUrl, std::string_view userAgent) {
+                          std::string_view normalizedUrl, std::string_view userAgent,
+                          std::string_view range, std::string_view ifRange) {
   std::string line;
-  line.reserve(method.size() + rawTarget.size() + normalizedUrl.size() + userAgent.size() + 4);
-  line.append(method).append("\t");
-  line.append(rawTarget).append("\t");
-  line.append(normalizedUrl).append("\t");
-  line.append(userAgent).append("\n");
+  for (const auto field : {method, rawTarget, normalizedUrl, userAgent, range, ifRange})
+    line.append(field).append("\t");
+  line.back() = '\n';
   return line;
 }
 

@@ -8,11 +8,14 @@
 
 // One line per proxied request, tab-separated, so a test can assert the
 // exact wire format the program used:
-//   method, raw target, normalized absolute URL, User-Agent.
-// None of the fields can hold a line break (HTTP framing forbids it in the
-// request line and header values), so a line is always one request.
+//   method, raw target, normalized absolute URL, User-Agent, Range, If-Range
+// (a header that was not sent: an empty field). Fields only ever come at
+// the end, so a reader of the first ones keeps working. None of the fields
+// can hold a line break (HTTP framing forbids it in the request line and
+// header values), so a line is always one request.
 std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
-                          std::string_view normalizedUrl, std::string_view userAgent);
+                          std::string_view normalizedUrl, std::string_view userAgent,
+                          std::string_view range, std::string_view ifRange);
 
 // The log the tests read through --control. Kept in memory only when
 // asked for, and then only the latest lines up to a bound, so a long run

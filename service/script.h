@@ -45,13 +45,24 @@ class Script {
   // The host may carry a ":80" port and any letter case; path is the path
   // as it appears on the wire, without the query.
   void SetFault(std::string_view host, std::string path, Fault fault);
-  std::optional<Fault> FaultFor(const std::string& authority, const std::string& path) const;
+  // The fault a request meets. A GET is an attempt: it uses up one of a
+  // fault limited to so many attempts, and the last one removes it.
+  std::optional<Fault> FaultFor(const std::string& authority, const std::string& path,
+                                bool attempt = false);
 
   // A file a file host serves: the exact bytes, under the host and the
-  // path as it appears on the wire, as for faults.
+  // path as it appears on the wire, as for faults. A change scripted for
+  // the path before is forgotten.
   void SetFile(std::string_view host, std::string path, std::string bytes);
-  std::shared_ptr<const ScriptedFile> FileFor(const std::string& authority,
-                                              const std::string& path) const;
+  // The version a request is answered with. A GET is an attempt: it counts
+  // towards a scripted change, which happens once this answer has its version.
+  std::shared_ptr<const ScriptedFile> FileFor(const std::string& authority, const std::string& path,
+                                              bool attempt = false);
+  // After the next `attempts` GETs of the file (at once for 0), it becomes
+  // a new version: newBytes, or when none are given, bytes of the same
+  // size that all differ from the old ones. False when no file is there.
+  bool ChangeFile(std::string_view host, std::string path, int attempts,
+                  std::optional<std::string> newBytes);
 
   void Reset();
 
@@ -63,6 +74,16 @@ class Script {
   mutable std::condition_variable m_resetDone;
   std::string m_version = kDefaultVersion;
   std::map<std::pair<std::string, std::string>, Fault> m_faults;
-  std::map<std::pair<std::string, std::string>, std::shared_ptr<const ScriptedFile>> m_files;
+  struct Change {
+    int attemptsLeft = 0;
+    std::string bytes;
+  };
+  using Key = std::pair<std::string, std::string>;
+
+  // A new version of the file at key, with validators of its own; under the lock.
+  void PutVersion(const Key& key, std::string bytes);
+
+  std::map<Key, std::shared_ptr<const ScriptedFile>> m_files;
+  std::map<Key, Change> m_changes;
   std::uint64_t m_fileVersions = 0;
 };

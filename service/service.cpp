@@ -27,6 +27,7 @@ void ApplyFault(const Fault& fault, const httplib::Request& req, httplib::Respon
     case FaultKind::NoLength:
     case FaultKind::Trickle:
     case FaultKind::DropAfter:
+    case FaultKind::StallAfter:
       // Shapes a file's answer; FileHost applies it.
       return;
   }
@@ -78,8 +79,8 @@ Service::Service(Options options)
       m_accessLog(m_options.accessLog),
       m_library(OpenLibrary(m_options)),
       m_proxyRoutes(MakeProxyRoutes(m_options, m_script, m_library.get(), m_communityLimiter)),
-      m_files(m_script, m_library.get(), m_options.filesHost) {
-  if (m_options.control) m_controlRoutes = MakeControlRoutes(m_script, m_log);
+      m_files(m_script, m_library.get(), m_options.filesHost, m_openFileAnswers) {
+  if (m_options.control) m_controlRoutes = MakeControlRoutes(m_script, m_log, m_openFileAnswers);
 
   // Absolute-form targets arrive whole in req.path, which no pattern of
   // ours could sensibly route, so every method goes to one handler that
@@ -99,7 +100,10 @@ Service::Service(Options options)
 
 void Service::Run() { m_server.Run(); }
 
-void Service::Stop() { m_server.Shutdown(); }
+void Service::Stop() {
+  m_files.Stop();
+  m_server.Shutdown();
+}
 
 void Service::Refresh() {
   m_accessLog.Reopen();
@@ -126,10 +130,11 @@ void Service::Handle(const httplib::Request& req, httplib::Response& res) {
 void Service::HandleProxied(const ProxyTarget& target, const httplib::Request& req,
                             httplib::Response& res) {
   m_log.Append(FormatLogLine(req.method, req.target, target.NormalizedUrl(),
-                             req.get_header_value("User-Agent")));
+                             req.get_header_value("User-Agent"), req.get_header_value("Range"),
+                             req.get_header_value("If-Range")));
 
   const auto authority = target.Authority();
-  const auto fault = m_script.FaultFor(authority, target.path);
+  const auto fault = m_script.FaultFor(authority, target.path, req.method == "GET");
   if (fault && !IsFileFault(*fault)) {
     ApplyFault(*fault, req, res);
     return;

@@ -3,6 +3,7 @@
 #include "access_log.h"
 #include "file_host.h"
 #include "http_server.h"
+#include "in_use_counter.h"
 #include "library.h"
 #include "options.h"
 #include "proxy_target.h"
@@ -45,6 +46,7 @@ class Service {
   void HandleControl(const httplib::Request& req, httplib::Response& res);
 
   Options m_options;
+  InUseCounter m_openFileAnswers;  // before the server, whose answers hold it
   HttpServer m_server;
   int m_port = -1;
   Script m_script;

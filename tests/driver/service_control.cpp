@@ -11,6 +11,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -131,17 +132,17 @@ std::vector<LogEntry> ParseLog(std::string_view text) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
 
-    std::string fields[4];
-    size_t count = 0;
+    std::vector<std::string> fields;
     for (;;) {
       const size_t tab = line.find('\t');
-      if (count == 4) throw DriverError("log line with more than four fields");
-      fields[count++] = std::string(line.substr(0, tab));
+      fields.emplace_back(line.substr(0, tab));
       if (tab == std::string_view::npos) break;
       line.remove_prefix(tab + 1);
     }
-    if (count != 4) throw DriverError("log line with fewer than four fields");
-    entries.push_back({fields[0], fields[1], fields[2], fields[3]});
+    if (fields.size() < 4) throw DriverError("log line with fewer than four fields");
+    // Logs of older services end after the User-Agent.
+    fields.resize(std::max<size_t>(fields.size(), 6));
+    entries.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]});
   }
   return entries;
 }
@@ -192,6 +193,42 @@ std::vector<LogEntry> ServiceControl::LogFor(std::string_view urlPrefix) const {
     if (std::string_view(entry.url).substr(0, urlPrefix.size()) == urlPrefix)
       matching.push_back(std::move(entry));
   return matching;
+}
+
+namespace {
+
+std::string AttemptsArgument(int attempts) {
+  return attempts > 0 ? "&attempts=" + std::to_string(attempts) : std::string();
+}
+
+}  // namespace
+
+void ServiceControl::DropAfter(std::string_view host, std::string_view path, size_t bytes,
+                               int attempts) {
+  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) + "&path=" + EscapeQueryValue(path) +
+                   "&kind=dropafter&bytes=" + std::to_string(bytes) + AttemptsArgument(attempts));
+}
+
+void ServiceControl::StallAfter(std::string_view host, std::string_view path, size_t bytes,
+                                int attempts) {
+  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) + "&path=" + EscapeQueryValue(path) +
+                   "&kind=stallafter&bytes=" + std::to_string(bytes) + AttemptsArgument(attempts));
+}
+
+void ServiceControl::ChangeAfter(std::string_view host, std::string_view path, int attempts,
+                                 std::string_view newBytes) {
+  Call("POST",
+       "/control/change?host=" + EscapeQueryValue(host) + "&path=" + EscapeQueryValue(path) +
+           "&attempts=" + std::to_string(attempts),
+       newBytes);
+}
+
+int ServiceControl::MaxOpenFileConnections() const {
+  // "most N\nnow M\n"
+  const std::string text = Call("GET", "/control/file-connections");
+  if (text.compare(0, 5, "most ") != 0)
+    throw DriverError("unexpected file connection counts: '" + text + "'");
+  return std::atoi(text.c_str() + 5);
 }
 
 }  // namespace driver

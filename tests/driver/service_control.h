@@ -14,13 +14,16 @@ struct LogEntry {
   std::string rawTarget;  // the request line's target exactly as sent
   std::string url;        // http://host/path?query: host lower-case, ":80" gone, query as sent
   std::string userAgent;
+  std::string range;    // the Range header, empty when none was sent
+  std::string ifRange;  // the If-Range header, empty when none was sent
 };
 
 // A text escaped for a query value of a control request.
 std::string EscapeQueryValue(std::string_view text);
 
 // Splits the service's log text into entries; throws DriverError on a line
-// that is not four tab-separated fields.
+// of fewer than four tab-separated fields. Fields past the ones LogEntry
+// knows are for later readers and skipped.
 std::vector<LogEntry> ParseLog(std::string_view text);
 
 class ServiceControl {
@@ -47,6 +50,23 @@ class ServiceControl {
   // any status other than 2xx.
   std::string Call(std::string_view method, const std::string& target,
                    std::string_view body = {}) const;
+
+  // For a file scripted on host and path: its next `attempts` GETs (every
+  // GET for 0; ranged GETs count, `bytes` counts bytes of that answer's
+  // body) announce the full length but send only `bytes` of the body, then
+  // the connection drops...
+  void DropAfter(std::string_view host, std::string_view path, size_t bytes, int attempts);
+  // ...or nothing more comes while the connection stays open, until the
+  // client hangs up.
+  void StallAfter(std::string_view host, std::string_view path, size_t bytes, int attempts);
+  // After its next `attempts` GETs (at once for 0) the file becomes a new
+  // version with a new ETag and a later Last-Modified: `newBytes`, or when
+  // they are empty, as many bytes, each the old one inverted.
+  void ChangeAfter(std::string_view host, std::string_view path, int attempts,
+                   std::string_view newBytes = {});
+  // The most answers of the file hosts that were open at once since the
+  // service started or was last reset.
+  int MaxOpenFileConnections() const;
 
  private:
   int port_;

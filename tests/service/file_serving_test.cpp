@@ -11,7 +11,10 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,10 +54,8 @@ std::string DecodeChunked(const std::string& data) {
   }
 }
 
-// The whole answer to one absolute-form GET, read until the service closes.
-Answer Get(int port, const std::string& url) {
-  const auto raw =
-      RawExchange(port, "GET " + url + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+// An answer as it came: head parsed, the body as far as it came.
+Answer ParseAnswer(const std::string& raw) {
   const auto headEnd = raw.find("\r\n\r\n");
   if (raw.rfind("HTTP/1.1 ", 0) != 0 || headEnd == std::string::npos)
     throw std::runtime_error("no HTTP answer: " + raw.substr(0, 80));
@@ -72,6 +73,16 @@ Answer Get(int port, const std::string& url) {
   answer.chunked = Lower(answer.Header("transfer-encoding")) == "chunked";
   answer.body = answer.chunked ? DecodeChunked(body) : body;
   return answer;
+}
+
+std::string GetRequest(const std::string& url, const std::string& headers = {}) {
+  return "GET " + url + " HTTP/1.1\r\nHost: x\r\n" + headers + "Connection: close\r\n\r\n";
+}
+
+// The whole answer to one absolute-form GET, read until the service closes;
+// headers: extra lines, "Name: value\r\n" each.
+Answer Get(int port, const std::string& url, const std::string& headers = {}) {
+  return ParseAnswer(RawExchange(port, GetRequest(url, headers)));
 }
 
 // Bytes that text handling would mangle: NULs, line ends, high bytes.
@@ -152,6 +163,144 @@ TEST_F(FileServingTest, FileFaultsShapeTheAnswer) {
   // A fault that needs a file finds none here.
   Control("/control/fault?host=" + kFilesHost + "&path=/missing.mp3&kind=nolength");
   EXPECT_EQ(RawGetStatus(m_service.Port(), "http://" + kFilesHost + "/missing.mp3"), 404);
+}
+
+// What a client retrying a download meets: the fault on the first attempts
+// (ranged ones too, counting bytes of that answer's body), then the file.
+TEST_F(FileServingTest, FaultLimitedToAttemptsHitsThoseGetsOnlyThenTheFileComesWhole) {
+  const auto bytes = FileBytes(100'000);
+  const std::string url = "http://" + kFilesHost + "/f.mp3";
+  for (const std::string kind : {"dropafter", "stallafter"}) {
+    SCOPED_TRACE(kind);
+    PutFile(kFilesHost, "/f.mp3", bytes);
+    Control("/control/fault?host=" + kFilesHost + "&path=/f.mp3&kind=" + kind +
+            "&bytes=1000&attempts=2");
+    // A HEAD is no attempt.
+    EXPECT_EQ(ParseAnswer(RawExchange(m_service.Port(), "HEAD " + url +
+                                                            " HTTP/1.1\r\nHost: x\r\n"
+                                                            "Connection: close\r\n\r\n"))
+                  .Header("content-length"),
+              "100000");
+
+    const struct {
+      std::string headers;
+      int status;
+      std::string contentRange;
+      std::size_t first;
+    } attempts[] = {
+        {"", 200, "", 0},
+        {"Range: bytes=500-\r\n", 206, "bytes 500-99999/100000", 500},
+    };
+    for (const auto& attempt : attempts) {
+      SCOPED_TRACE(attempt.headers);
+      RawConnection connection(m_service.Port());
+      connection.Send(GetRequest(url, attempt.headers));
+      // A drop ends the connection; a stall keeps it open with no more bytes.
+      EXPECT_EQ(connection.ClosedWithin(kind == "dropafter" ? 5000 : 500), kind == "dropafter");
+      const auto answer = ParseAnswer(connection.Received());
+      EXPECT_EQ(answer.status, attempt.status);
+      EXPECT_EQ(answer.Header("content-length"), std::to_string(bytes.size() - attempt.first));
+      EXPECT_EQ(answer.Header("content-range"), attempt.contentRange);
+      EXPECT_TRUE(answer.body == bytes.substr(attempt.first, 1000))
+          << answer.body.size() << " bytes came";
+    }
+    const auto third = Get(m_service.Port(), url);
+    EXPECT_EQ(third.status, 200);
+    EXPECT_TRUE(third.body == bytes) << third.body.size() << " bytes came";
+  }
+}
+
+// A download resumed after the file changed on the host: the client's
+// If-Range no longer matches, so the new version comes whole.
+TEST_F(FileServingTest, ChangedFileIsANewVersionAfterItsAttempts) {
+  const auto bytes = FileBytes(5000);
+  const std::string url = "http://" + kFilesHost + "/c.mp3";
+  PutFile(kFilesHost, "/c.mp3", bytes);
+  Control("/control/fault?host=" + kFilesHost +
+          "&path=/c.mp3&kind=dropafter&bytes=1000&attempts=1");
+  Control("/control/change?host=" + kFilesHost + "&path=/c.mp3&attempts=1");
+
+  const auto cut = Get(m_service.Port(), url);
+  EXPECT_TRUE(cut.body == bytes.substr(0, 1000));
+  const auto etag = cut.Header("etag");
+  const auto modified = cut.Header("last-modified");
+  std::string changed = bytes;
+  for (char& c : changed) c = static_cast<char>(~static_cast<unsigned char>(c));
+
+  for (const auto& validator : {etag, modified}) {
+    SCOPED_TRACE(validator);
+    const auto resumed =
+        Get(m_service.Port(), url, "Range: bytes=1000-\r\nIf-Range: " + validator + "\r\n");
+    EXPECT_EQ(resumed.status, 200);
+    EXPECT_TRUE(resumed.body == changed);
+    EXPECT_NE(resumed.Header("etag"), etag);
+    EXPECT_NE(resumed.Header("last-modified"), modified);
+  }
+  const auto current = Get(m_service.Port(), url).Header("etag");
+  const auto part =
+      Get(m_service.Port(), url, "Range: bytes=1000-\r\nIf-Range: " + current + "\r\n");
+  EXPECT_EQ(part.status, 206);
+  EXPECT_TRUE(part.body == changed.substr(1000));
+
+  // The log shows each request's Range and If-Range, empty when not sent.
+  httplib::Client client("127.0.0.1", m_service.Port());
+  const auto log = client.Get("/control/log");
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->body.find("\thttp://" + kFilesHost + "/c.mp3\t\t\t\n"), std::string::npos);
+  EXPECT_NE(log->body.find("\thttp://" + kFilesHost + "/c.mp3\t\tbytes=1000-\t" + current + "\n"),
+            std::string::npos)
+      << log->body;
+
+  // Given bytes, at once; and only for a file that is there.
+  Control("/control/change?host=" + kFilesHost + "&path=/c.mp3&attempts=0", "other bytes");
+  EXPECT_EQ(Get(m_service.Port(), url).body, "other bytes");
+  for (const char* query :
+       {"host=h&path=/none.mp3&attempts=0",
+        "host="
+        "files.tunevolt.example&path=/c.mp3",
+        "host=files.tunevolt.example&path=/c.mp3&attempts=-1", "path=/c.mp3&attempts=1"}) {
+    const auto result = client.Post((std::string("/control/change?") + query).c_str(), "",
+                                    "application/octet-stream");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, query[5] == 'h' ? 404 : 400) << query;
+  }
+}
+
+// Answers held open by a stall are counted until the client hangs up; the
+// most at once stays until a reset.
+TEST_F(FileServingTest, CountsTheMostFileAnswersOpenAtOnce) {
+  httplib::Client client("127.0.0.1", m_service.Port());
+  const auto counts = [&client] {
+    const auto result = client.Get("/control/file-connections");
+    EXPECT_TRUE(result && result->status == 200);
+    return result ? result->body : std::string();
+  };
+  const auto waitFor = [&counts](const std::string& expected) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (counts() != expected && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return counts();
+  };
+  EXPECT_EQ(counts(), "most 0\nnow 0\n");
+
+  PutFile(kFilesHost, "/s.mp3", FileBytes(10'000));
+  Control("/control/fault?host=" + kFilesHost + "&path=/s.mp3&kind=stallafter&bytes=10");
+  std::vector<std::unique_ptr<RawConnection>> open;
+  for (int i = 0; i < 5; ++i) {
+    open.push_back(std::make_unique<RawConnection>(m_service.Port()));
+    open.back()->Send(GetRequest("http://" + kFilesHost + "/s.mp3"));
+  }
+  EXPECT_EQ(waitFor("most 5\nnow 5\n"), "most 5\nnow 5\n");
+  open.resize(2);
+  EXPECT_EQ(waitFor("most 5\nnow 2\n"), "most 5\nnow 2\n");
+  // Searches are no file answers.
+  EXPECT_EQ(RawGetStatus(m_service.Port(), "http://search.tunevolt.example/mp3/mp3.cgi?q=x"), 200);
+  Control("/control/reset");
+  EXPECT_EQ(counts(), "most 2\nnow 2\n");
+  open.clear();
+  EXPECT_EQ(waitFor("most 2\nnow 0\n"), "most 2\nnow 0\n");
+  Control("/control/reset");
+  EXPECT_EQ(counts(), "most 0\nnow 0\n");
 }
 
 TEST_F(FileServingTest, FileRequestsNeedAHostAndAnAbsolutePath) {

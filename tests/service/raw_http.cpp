@@ -3,7 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include <chrono>
+
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -58,4 +61,64 @@ int RawGetStatus(int port, const std::string& target) {
   const std::string prefix = "HTTP/1.1 ";
   if (answer.compare(0, prefix.size(), prefix) != 0) return 0;
   return std::stoi(answer.substr(prefix.size(), 3));
+}
+
+RawConnection::RawConnection(int port) : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  if (m_fd < 0) throw std::runtime_error("socket failed");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(m_fd);
+    throw std::runtime_error("connect failed");
+  }
+}
+
+RawConnection::~RawConnection() { close(m_fd); }
+
+void RawConnection::Send(const std::string& bytes) {
+  for (std::size_t sent = 0; sent < bytes.size();) {
+    const auto n = send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) throw std::runtime_error("send failed");
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+bool RawConnection::ReadSome(int timeoutMs) {
+  if (m_closed) return false;
+  pollfd entry{m_fd, POLLIN, 0};
+  if (poll(&entry, 1, timeoutMs) <= 0) return false;
+  char buffer[65536];
+  const auto n = recv(m_fd, buffer, sizeof buffer, 0);
+  if (n <= 0) {
+    m_closed = true;
+    return false;
+  }
+  m_received.append(buffer, static_cast<std::size_t>(n));
+  return true;
+}
+
+const std::string& RawConnection::ReadUntil(std::size_t count, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (m_received.size() < count && !m_closed) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    ReadSome(static_cast<int>(left));
+  }
+  return m_received;
+}
+
+bool RawConnection::ClosedWithin(int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!m_closed) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    ReadSome(static_cast<int>(left));
+  }
+  return m_closed;
 }

@@ -9,10 +9,16 @@
 namespace {
 
 TEST(RequestLog, FormatsOneTabSeparatedLine) {
-  EXPECT_EQ(FormatLogLine("GET", "http://h:80/p?q=a%20b", "http://h/p?q=a%20b", "Agent/1.0 (x)"),
-            "GET\thttp://h:80/p?q=a%20b\thttp://h/p?q=a%20b\tAgent/1.0 (x)\n");
-  // A missing User-Agent still leaves four fields.
-  EXPECT_EQ(FormatLogLine("POST", "http://h/", "http://h/", ""), "POST\thttp://h/\thttp://h/\t\n");
+  EXPECT_EQ(
+      FormatLogLine("GET", "http://h:80/p?q=a%20b", "http://h/p?q=a%20b", "Agent/1.0 (x)",
+                    "bytes=100-", "\"s1-300\""),
+      "GET\thttp://h:80/p?q=a%20b\thttp://h/p?q=a%20b\tAgent/1.0 (x)\tbytes=100-\t\"s1-300\"\n");
+  // Headers not sent still leave every field.
+  EXPECT_EQ(FormatLogLine("POST", "http://h/", "http://h/", "", "", ""),
+            "POST\thttp://h/\thttp://h/\t\t\t\n");
+  EXPECT_EQ(
+      FormatLogLine("GET", "http://h/", "http://h/", "A", "", "Sun, 06 Nov 1994 08:49:37 GMT"),
+      "GET\thttp://h/\thttp://h/\tA\t\tSun, 06 Nov 1994 08:49:37 GMT\n");
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

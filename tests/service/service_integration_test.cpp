@@ -105,10 +105,10 @@ TEST_F(ServiceTest, LogsProxiedRequestsExactlyAndControlRequestsNot) {
   EXPECT_EQ(LogText(),
             "GET\thttp://search.tunevolt.example:80/mp3/mp3.cgi?id=123456789&q=two%20words\t"
             "http://search.tunevolt.example/mp3/mp3.cgi?id=123456789&q=two%20words\t"
-            "Tunevolt/1.0 (test)\n"
+            "Tunevolt/1.0 (test)\t\t\n"
             "GET\tHTTP://WWW.TUNEVOLT.EXAMPLE/VERSION\thttp://www.tunevolt.example/VERSION\t"
-            "Raw\tAgent\n"
-            "GET\thttp://elsewhere.example:80/x\thttp://elsewhere.example/x\tU\n");
+            "Raw\tAgent\t\t\n"
+            "GET\thttp://elsewhere.example:80/x\thttp://elsewhere.example/x\tU\t\t\n");
 
   PostOk("/control/reset");
   EXPECT_EQ(LogText(), "");
@@ -128,7 +128,7 @@ TEST(ServiceLogFile, AppendsTheSameLinesToTheFile) {
   text << in.rdbuf();
   EXPECT_EQ(
       text.str(),
-      "GET\thttp://www.tunevolt.example:80/VERSION\thttp://www.tunevolt.example/VERSION\tA\n");
+      "GET\thttp://www.tunevolt.example:80/VERSION\thttp://www.tunevolt.example/VERSION\tA\t\t\n");
 }
 
 TEST_F(ServiceTest, RoutesByHostIgnoringCaseAndTheDefaultPort) {
