@@ -6,8 +6,10 @@ std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
                           std::string_view normalizedUrl, std::string_view userAgent,
                           std::string_view range, std::string_view ifRange) {
   std::string line;
-  for (const auto field : {method, rawTarget, normalizedUrl, userAgent, range, ifRange})
-    line.append(field).append("\t");
+  for (const auto field : {method, rawTarget, normalizedUrl, userAgent, range, ifRange}) {
+    for (const char c : field) line += c == '\t' ? ' ' : c;
+    line += '\t';
+  }
   line.back() = '\n';
   return line;
 }

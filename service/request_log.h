@@ -12,7 +12,9 @@
 // (a header that was not sent: an empty field). Fields only ever come at
 // the end, so a reader of the first ones keeps working. None of the fields
 // can hold a line break (HTTP framing forbids it in the request line and
-// header values), so a line is always one request.
+// header values), so a line is always one request. A header value may hold
+// a tab, though: it is written as a space, or it would split its field and
+// shift every later one.
 std::string FormatLogLine(std::string_view method, std::string_view rawTarget,
                           std::string_view normalizedUrl, std::string_view userAgent,
                           std::string_view range, std::string_view ifRange);

@@ -107,7 +107,7 @@ TEST_F(ServiceTest, LogsProxiedRequestsExactlyAndControlRequestsNot) {
             "http://search.tunevolt.example/mp3/mp3.cgi?id=123456789&q=two%20words\t"
             "Tunevolt/1.0 (test)\t\t\n"
             "GET\tHTTP://WWW.TUNEVOLT.EXAMPLE/VERSION\thttp://www.tunevolt.example/VERSION\t"
-            "Raw\tAgent\t\t\n"
+            "Raw Agent\t\t\n"
             "GET\thttp://elsewhere.example:80/x\thttp://elsewhere.example/x\tU\t\t\n");
 
   PostOk("/control/reset");
