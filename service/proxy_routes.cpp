@@ -55,10 +55,12 @@ std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& sc
          if (const auto scripted = script.ScriptedSearchBody()) {
            script.WaitSearchDelay();
            AnswerText(res, 200, *scripted);
-         } else if (library)
-           AnswerText(res, 200, library->AnswerSearch(RawQuery(req)));
-         else
+         } else if (library) {
+           // The index speaks UTF-8; scripted answers are whatever a test wrote.
+           AnswerText(res, 200, library->AnswerSearch(RawQuery(req)), "text/plain; charset=utf-8");
+         } else {
            AnswerText(res, 200, script.SearchBody());
+         }
        }},
       {options.homeHost, std::string(kVersionFile),
        [&script](const httplib::Request&, httplib::Response& res) {

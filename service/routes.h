@@ -23,4 +23,5 @@ struct ControlRoute {
   RouteHandler handler;
 };
 
-void AnswerText(httplib::Response& res, int status, const std::string& body);
+void AnswerText(httplib::Response& res, int status, const std::string& body,
+                const char* contentType = "text/plain");

@@ -21,9 +21,9 @@ std::string FormatSearchAnswer(const std::vector<Track>& bestFirst, std::string_
         std::to_string(track.size),
         track.date,
         NumberOrEmpty(track.tags.bitrate),
-        Utf8ToWindows1252(track.tags.title),
-        Utf8ToWindows1252(track.tags.album),
-        Utf8ToWindows1252(track.tags.artist),
+        ValidUtf8(track.tags.title),
+        ValidUtf8(track.tags.album),
+        ValidUtf8(track.tags.artist),
         NumberOrEmpty(track.tags.seconds),
         NumberOrEmpty(track.tags.year),
     };

@@ -13,7 +13,7 @@
 //   3 date YYYY-MM-DD              4 bitrate in kbit/s      5 title
 //   6 album                        7 artist                 8 length in seconds
 //   9 year
-// Texts are in Windows-1252; unknown numbers are empty fields.
+// Texts are in UTF-8; unknown numbers are empty fields.
 //
 // The program puts every row above the ones before it, so the lines go
 // from the weakest match to the best: the best match is the top row.

@@ -14,16 +14,10 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr char32_t kReplacement = 0xFFFD;
+
 char32_t CodePointOfByte(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
-}
-
-std::optional<unsigned char> ByteOfCodePoint(char32_t codePoint) {
-  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-    return static_cast<unsigned char>(codePoint);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i)
-    if (kHighControls[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
-  return std::nullopt;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -84,13 +78,16 @@ std::string Windows1252ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Utf8ToWindows1252(std::string_view text) {
+std::string ValidUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 8);
   for (std::size_t i = 0; i < text.size();) {
-    const auto codePoint = NextCodePoint(text, i);
-    const auto byte = codePoint ? ByteOfCodePoint(*codePoint) : std::nullopt;
-    out += byte ? static_cast<char>(*byte) : '?';
+    const auto start = i;
+    if (NextCodePoint(text, i))
+      out.append(text.substr(start, i - start));
+    else
+      AppendUtf8(out, kReplacement);
   }
   return out;
 }

@@ -1,5 +1,5 @@
 // The conversions at the library's edge: URL escaping of file paths, the
-// decoding of request parameters, and the program's 8-bit code page.
+// decoding of request parameters, and text in and out as UTF-8.
 #include "percent_encoding.h"
 #include "text_encoding.h"
 
@@ -53,36 +53,49 @@ TEST(LibraryEncoding, FindsQueryParametersByName) {
   EXPECT_EQ(QueryParameter("", "q"), std::nullopt);
 }
 
-TEST(LibraryEncoding, ConvertsBetweenTheProgramsCodePageAndUtf8) {
+TEST(LibraryEncoding, TakesTextInAsUtf8WhenValidElseAsWindows1252) {
   const struct {
-    std::string windows1252;
+    std::string in;
     std::string utf8;
-  } bothWays[] = {
+  } cases[] = {
       {"plain ASCII", "plain ASCII"},
       {"Caf\xE9", "Caf\xC3\xA9"},
       {"\x80 \x99 \x9F", "\xE2\x82\xAC \xE2\x84\xA2 \xC5\xB8"},
       {"\xFF\xA0", "\xC3\xBF\xC2\xA0"},
+      // Valid UTF-8 is taken as such, in any script.
+      {"\xC3\xA9", "\xC3\xA9"},
+      {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5"},
+      // One byte that cannot be UTF-8 makes the whole text Windows-1252.
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},
   };
-  for (const auto& c : bothWays) {
-    EXPECT_EQ(Windows1252ToUtf8(c.windows1252), c.utf8) << c.windows1252;
-    EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.windows1252) << c.windows1252;
-  }
+  for (const auto& c : cases) EXPECT_EQ(Windows1252ToUtf8(c.in), c.utf8) << c.in;
+}
 
-  // Text that is valid UTF-8 already is taken as such.
-  EXPECT_EQ(Windows1252ToUtf8("\xC3\xA9"), "\xC3\xA9");
-  // What the code page lacks, and broken UTF-8, become '?'.
+TEST(LibraryEncoding, AnswersCarryValidUtf8WithEveryCharacterKept) {
+  const char* const kReplacement = "\xEF\xBF\xBD";
   const struct {
-    const char* utf8;
-    const char* windows1252;
-  } lossy[] = {
-      {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},
-      {"a\xC3", "a?"},
-      {"\xC3(", "?("},
-      {"\xC0\xAF", "??"},           // an overlong '/'
-      {"\xED\xA0\x80", "???"},      // a surrogate
-      {"\xF0\x9F\x8E\xB5!", "?!"},  // outside the basic plane
+    std::string text;
+    std::string answered;
+  } cases[] = {
+      {"plain", "plain"},
+      {"J\xC3\xB3ga", "J\xC3\xB3ga"},
+      {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"\xF0\x9F\x8E\xB5!", "\xF0\x9F\x8E\xB5!"},  // outside the basic plane
+      // Bytes that are no UTF-8 at all, each replaced.
+      {"a\xC3", std::string("a") + kReplacement},
+      {"\xC3(", std::string(kReplacement) + "("},
+      {"\xC0\xAF", std::string(kReplacement) + kReplacement},                     // an overlong '/'
+      {"\xED\xA0\x80", std::string(kReplacement) + kReplacement + kReplacement},  // a surrogate
+      {"\xF4\x90\x80\x80",
+       std::string(kReplacement) + kReplacement + kReplacement + kReplacement},  // above U+10FFFF
   };
-  for (const auto& c : lossy) EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.windows1252) << c.utf8;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ValidUtf8(c.text), c.answered) << c.text;
+    EXPECT_TRUE(IsValidUtf8(ValidUtf8(c.text))) << c.text;
+  }
 }
 
 }  // namespace

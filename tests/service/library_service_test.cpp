@@ -76,6 +76,34 @@ TEST_F(LibraryServiceTest, EveryResultDownloadsFromTheFileHostByteForByte) {
   }
 }
 
+TEST_F(LibraryServiceTest, AnswersInUtf8AndServesFilesUnderTheirUtf8Names) {
+  const std::string title = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";  // Кино
+  const auto file = Music() / "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE/J\xC3\xB3ga \xE6\x97\xA5.mp3";
+  WriteMp3(file, {title, "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "J\xC3\xB3ga", 1988});
+  ServiceProcess service(LibraryArgs());
+
+  // "кино", as UTF-8 and as a program that sends its code page would ("joga").
+  for (const char* query : {"%D0%BA%D0%B8%D0%BD%D0%BE", "J%F3ga"}) {
+    SCOPED_TRACE(query);
+    const auto result = ProxiedGet(
+        service.Port(), "http://" + kSearchHost + "/mp3/mp3.cgi?id=123456789&q=" + query);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+    EXPECT_NE(result->body.find("|" + title +
+                                "|\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C|J\xC3\xB3ga|"),
+              std::string::npos)
+        << result->body;
+    const auto rows = ParseSearchAnswer(result->body).rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].url,
+              "http://" + kFilesHost + "/%D0%9A%D0%B8%D0%BD%D0%BE/J%C3%B3ga%20%E6%97%A5.mp3");
+    const auto download = ProxiedGet(service.Port(), rows[0].url);
+    ASSERT_TRUE(download);
+    EXPECT_EQ(download->status, 200);
+    EXPECT_TRUE(download->body == FileContents(file));
+  }
+}
+
 TEST_F(LibraryServiceTest, ScriptedAnswerStillComesFirst) {
   ServiceProcess service([&] {
     auto args = LibraryArgs();

@@ -2,6 +2,7 @@
 // and searched through the Library the service uses.
 #include "library.h"
 #include "mp3_maker.h"
+#include "percent_encoding.h"
 #include "service_process.h"
 #include "sqlite_handles.h"
 
@@ -169,11 +170,76 @@ TEST_F(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
       << answer;
 }
 
-TEST_F(LibraryTest, TextsReachTheProgramInItsCodePage) {
+TEST_F(LibraryTest, TextsReachTheProgramAsUtf8) {
   Library library = Open();
   const auto rows = ParseSearchAnswer(Search(library, "noir")).rows;
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].name, "Caf\xE9 Noir / Paris / Caf%C3%A9%20Noir.mp3");
+  EXPECT_EQ(rows[0].name, "Caf\xC3\xA9 Noir / Paris / Caf%C3%A9%20Noir.mp3");
+}
+
+// Tags and file names in several scripts, written as UTF-8; the words of
+// the file names are in no tag, so each is found by its name alone.
+const TestTrack
+    kScriptTracks[] =
+        {
+            {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE/"
+             "\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0.mp3",  // Кино/Звезда.mp3
+             {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE",
+              "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0", "\xD0\xA6\xD0\xBE\xD0\xB9",
+              1988}},  // Кино, Группа, Цой
+            {"\xE6\x97\xA5\xE6\x9C\xAC/\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89.mp3",  // 日本/さくら.mp3
+             {"\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "\xE5\x9B\x9B\xE5\xAD\xA3",
+              "\xE6\xAD\x8C\xE6\x89\x8B", 2005}},           // 日本の歌, 四季, 歌手
+            {"\xC3\x8Dsafold/J\xC3\xB3ga \xC3\xBEula.mp3",  // Ísafold/Jóga þula.mp3
+             {"J\xC3\xB3ga", "Sumar", "\xC3\x8Dsafold", 1997}},
+            {"misc/Notes.mp3",
+             {"Notes \xF0\x9F\x8E\xB5", "\xCE\xA9\xCE\xB4\xCE\xAE", "Gr\xC3\xBC\xC3\x9F",
+              2010}},  // 🎵, Ωδή, Grüß
+};
+
+TEST_F(LibraryTest, FindsAndAnswersTextInEveryScript) {
+  for (const auto& track : kScriptTracks) WriteMp3(Music() / track.path, track.tags);
+  Library library = Open();
+  const std::string cyrillic = "%D0%9A%D0%B8%D0%BD%D0%BE/%D0%97%D0%B2%D0%B5%D0%B7%D0%B4%D0%B0.mp3";
+  const std::string japanese = "%E6%97%A5%E6%9C%AC/%E3%81%95%E3%81%8F%E3%82%89.mp3";
+  const std::string latin = "%C3%8Dsafold/J%C3%B3ga%20%C3%BEula.mp3";
+  const std::string symbols = "misc/Notes.mp3";
+
+  const struct {
+    const char* query;  // escaped as a program sends it: UTF-8, or Windows-1252
+    std::set<std::string> urls;
+  } cases[] = {
+      {"joga", {latin}},
+      {"JOGA", {latin}},
+      {"J%C3%B3ga", {latin}},                                // UTF-8
+      {"J%F3GA", {latin}},                                   // Windows-1252
+      {"isafold", {latin}},                                  // artist, without its accent
+      {"%CDSAFOLD", {latin}},                                // Windows-1252
+      {"%C3%BEULA", {latin}},                                // file name only: "ÞULA"
+      {"%D0%BA%D0%B8%D0%BD%D0%BE", {cyrillic}},              // "кино"
+      {"%D0%9A%D0%98%D0%9D%D0%9E", {cyrillic}},              // "КИНО"
+      {"%D1%86%D0%BE%D0%B9", {cyrillic}},                    // "цой": artist
+      {"%D0%B3%D1%80%D1%83%D0%BF", {cyrillic}},              // "груп": album, a prefix
+      {"%D0%B7%D0%B2%D0%B5%D0%B7%D0%B4%D0%B0", {cyrillic}},  // "звезда": file name only
+      {"%E6%97%A5%E6%9C%AC%E3%81%AE%E6%AD%8C", {japanese}},  // "日本の歌"
+      {"%E6%97%A5%E6%9C%AC", {japanese}},  // "日本": the start of the title
+      {"%E3%81%95%E3%81%8F%E3%82%89", {japanese}},  // "さくら": file name only
+      {"%CF%89%CE%B4%CE%AE", {symbols}},            // "ωδή": album, lower case
+      {"gr%C3%BC%C3%9F", {symbols}},                // "grüß"
+      {"gruss", {}},  // unicode61 folds case and removes accents, but keeps ß
+      {"%D0%BA%D0%B8%D0%BD%D0%BE%20joga", {}},  // all the words must occur
+  };
+  for (const auto& c : cases) EXPECT_EQ(UrlsIn(Search(library, c.query)), c.urls) << c.query;
+
+  // Every text as the tag holds it: no '?' for what Windows-1252 lacks.
+  for (const auto& track : kScriptTracks) {
+    SCOPED_TRACE(track.path);
+    const auto answer = Search(library, EscapeUrlPath(track.tags.title));
+    const auto row =
+        "|" + track.tags.title + "|" + track.tags.album + "|" + track.tags.artist + "|";
+    EXPECT_NE(answer.find(row), std::string::npos) << answer;
+    EXPECT_EQ(answer.find('?'), std::string::npos) << answer;
+  }
 }
 
 TEST_F(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
