@@ -213,7 +213,13 @@ bool FileHost::Serve(const std::string& authority, const std::string& path,
        req.get_header_value("If-Range"), req.get_header_value("Range")},
       validators);
   res.status = static_cast<int>(decision.status);
-  if (decision.status == FileStatus::NotModified) return true;
+  if (decision.status == FileStatus::NotModified) {
+    // A 304 has no body, but httplib gives every answer without a length
+    // "Content-Length: 0", which would say the file is empty; HTTP allows
+    // the length only as the whole answer would have it.
+    res.set_header("Content-Length", std::to_string(validators.size));
+    return true;
+  }
   if (decision.status == FileStatus::RangeNotSatisfiable) {
     res.set_header("Content-Range", "bytes */" + std::to_string(validators.size));
     return true;

@@ -149,7 +149,10 @@ TEST_F(PublicServerTest, FilesAnswerRangesValidatorsAndMethodsAsHttpSays) {
     EXPECT_EQ(HeaderOf(answer, "ETag"), etag);
     EXPECT_EQ(HeaderOf(answer, "Last-Modified"), modified);
     EXPECT_TRUE(BodyOf(answer) == c.body) << BodyOf(answer).size() << " bytes";
-    if (c.method == "HEAD") EXPECT_EQ(HeaderOf(answer, "Content-Length"), size);
+    // A 304 may carry a length only as the whole answer would have it.
+    if (c.method == "HEAD" || c.status == 304) {
+      EXPECT_EQ(HeaderOf(answer, "Content-Length"), size);
+    }
   }
 }
 
