@@ -6,6 +6,8 @@ add_executable(library_tests
   library_test.cpp
   load_test.cpp
   mp3_maker.cpp
+  nginx_comparison_test.cpp
+  nginx_process.cpp
   public_server_test.cpp
   raw_http.cpp
   service_process.cpp)

@@ -30,21 +30,25 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(m_path, ignored);
 }
 
+pid_t SpawnProcess(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
 ServiceProcess::ServiceProcess(const std::vector<std::string>& extraArgs) {
   const auto portFile = m_dir.Path() / "port";
   std::vector<std::string> args{TUNEVOLT_SERVICE_EXE, "--port", "0", "--port-file",
                                 portFile.string()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  m_pid = fork();
-  if (m_pid < 0) throw std::runtime_error("fork failed");
-  if (m_pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  m_pid = SpawnProcess(std::move(args));
 
   // The service writes the file only once it listens; there is nothing to
   // wait on but the file itself.

@@ -9,6 +9,10 @@
 // A file's bytes, all of them; empty when it cannot be read.
 std::string FileContents(const std::filesystem::path& file);
 
+// Starts args[0] (a full path) with the arguments after it; returns its
+// process id. Throws when it cannot fork.
+pid_t SpawnProcess(std::vector<std::string> args);
+
 // A temporary folder, removed with everything in it.
 class TempDir {
  public:
