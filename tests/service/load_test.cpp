@@ -25,14 +25,6 @@ const std::string kSearch =
     "GET http://search.tunevolt.example/mp3/mp3.cgi?id=1&q=song HTTP/1.1\r\nHost: x\r\n"
     "Connection: close\r\n\r\n";
 
-// Resident memory of a process, in KiB.
-long ResidentKib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 // A connected socket, closed when it goes.
 class Client {
  public:

@@ -1,5 +1,7 @@
 #include "nginx_process.h"
 
+#include "raw_http.h"
+
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -35,15 +37,9 @@ int FreePort() {
 }
 
 bool Accepts(int port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected =
-      fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  const int fd = ConnectLoopback(port);
   if (fd >= 0) close(fd);
-  return connected;
+  return fd >= 0;
 }
 
 }  // namespace

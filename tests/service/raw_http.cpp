@@ -63,16 +63,22 @@ int RawGetStatus(int port, const std::string& target) {
   return std::stoi(answer.substr(prefix.size(), 3));
 }
 
-RawConnection::RawConnection(int port) : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-  if (m_fd < 0) throw std::runtime_error("socket failed");
+int ConnectLoopback(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(m_fd);
-    throw std::runtime_error("connect failed");
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
   }
+  return fd;
+}
+
+RawConnection::RawConnection(int port) : m_fd(ConnectLoopback(port)) {
+  if (m_fd < 0) throw std::runtime_error("connect failed");
 }
 
 RawConnection::~RawConnection() { close(m_fd); }

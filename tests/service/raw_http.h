@@ -2,6 +2,10 @@
 
 #include <string>
 
+// A new TCP connection to 127.0.0.1:port: its descriptor, which the caller
+// closes, or -1 when it cannot be made.
+int ConnectLoopback(int port);
+
 // Sends bytes exactly as given to 127.0.0.1:port and returns everything the
 // service sends back until it closes the connection. For request lines no
 // HTTP client library would write (no port, upper-case host) and for seeing

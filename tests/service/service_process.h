@@ -9,6 +9,9 @@
 // A file's bytes, all of them; empty when it cannot be read.
 std::string FileContents(const std::filesystem::path& file);
 
+// The resident memory of a running process, in KiB; -1 when unknown.
+long ResidentKib(pid_t pid);
+
 // Starts args[0] (a full path) with the arguments after it; returns its
 // process id. Throws when it cannot fork.
 pid_t SpawnProcess(std::vector<std::string> args);
