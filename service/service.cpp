@@ -134,8 +134,12 @@ void Service::HandleProxied(const ProxyTarget& target, const httplib::Request& r
                              req.get_header_value("If-Range")));
 
   const auto authority = target.Authority();
-  const auto fault = m_script.FaultFor(authority, target.path, req.method == "GET");
+  const bool attempt = req.method == "GET";
+  const auto fault = m_script.FaultFor(authority, target.path, attempt);
   if (fault && !IsFileFault(*fault)) {
+    // A GET that meets a status, drop or redirect is still an attempt at
+    // a scripted file there: it counts towards the file's change.
+    if (attempt) m_script.FileFor(authority, target.path, true);
     ApplyFault(*fault, req, res);
     return;
   }

@@ -251,6 +251,13 @@ TEST_F(FileServingTest, ChangedFileIsANewVersionAfterItsAttempts) {
             std::string::npos)
       << log->body;
 
+  // A GET that fails with a status is an attempt too.
+  Control("/control/fault?host=" + kFilesHost + "&path=/c.mp3&kind=status&code=503&attempts=1");
+  Control("/control/change?host=" + kFilesHost + "&path=/c.mp3&attempts=1", "third version");
+  EXPECT_EQ(Get(m_service.Port(), url).status, 503);
+  const auto third = Get(m_service.Port(), url);
+  EXPECT_TRUE(third.body == "third version") << third.body.size() << " bytes came";
+
   // Given bytes, at once; and only for a file that is there.
   Control("/control/change?host=" + kFilesHost + "&path=/c.mp3&attempts=0", "other bytes");
   EXPECT_EQ(Get(m_service.Port(), url).body, "other bytes");
