@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <sys/wait.h>
+
 namespace {
 
 const std::string kFilesHost = "files.tunevolt.example";
@@ -308,6 +311,21 @@ TEST_F(FileServingTest, CountsTheMostFileAnswersOpenAtOnce) {
   EXPECT_EQ(waitFor("most 2\nnow 0\n"), "most 2\nnow 0\n");
   Control("/control/reset");
   EXPECT_EQ(counts(), "most 0\nnow 0\n");
+}
+
+// A stalled answer holds a worker only until the client or the service
+// goes: stopping does not wait for the client.
+TEST_F(FileServingTest, StalledAnswerDoesNotHoldTheServiceFromStopping) {
+  PutFile(kFilesHost, "/s.mp3", FileBytes(10'000));
+  Control("/control/fault?host=" + kFilesHost + "&path=/s.mp3&kind=stallafter&bytes=10");
+  RawConnection connection(m_service.Port());
+  connection.Send(GetRequest("http://" + kFilesHost + "/s.mp3"));
+  EXPECT_FALSE(connection.ClosedWithin(300));
+  const auto start = std::chrono::steady_clock::now();
+  const int status = m_service.Stop(SIGTERM);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(connection.ClosedWithin(1000));
 }
 
 TEST_F(FileServingTest, FileRequestsNeedAHostAndAnAbsolutePath) {
