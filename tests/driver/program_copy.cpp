@@ -1,5 +1,7 @@
 #include "driver/program_copy.h"
 
+#include "win/text_conversion.h"
+
 #include "driver/environment.h"
 #include "driver/wait.h"
 
@@ -47,29 +49,40 @@ std::string FolderOf(const std::string& path, char separator) {
 
 }  // namespace
 
-void DeleteFolderTree(const std::string& windowsPath) {
-  WIN32_FIND_DATAA entry{};
-  HANDLE listing = FindFirstFileA((windowsPath + "\\*").c_str(), &entry);
+namespace {
+
+// Wide, so names in any script go too (the program writes UTF-8 names, which
+// the driver's own code page may not hold).
+void DeleteFolderTreeWide(const std::wstring& path) {
+  WIN32_FIND_DATAW entry{};
+  HANDLE listing = FindFirstFileW((path + L"\\*").c_str(), &entry);
   if (listing == INVALID_HANDLE_VALUE) {
-    if (GetFileAttributesA(windowsPath.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return;
   } else {
     do {
-      const std::string name = entry.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = windowsPath + "\\" + name;
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = path + L"\\" + name;
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        DeleteFolderTree(path);
+        DeleteFolderTreeWide(child);
       } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!DeleteFileA(path.c_str())) {
+        SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (!DeleteFileW(child.c_str())) {
           FindClose(listing);
-          throw DriverError("cannot delete " + path);
+          throw DriverError("cannot delete " + win::AnsiFromWide(child));
         }
       }
-    } while (FindNextFileA(listing, &entry));
+    } while (FindNextFileW(listing, &entry));
     FindClose(listing);
   }
-  if (!RemoveDirectoryA(windowsPath.c_str())) throw DriverError("cannot delete " + windowsPath);
+  if (!RemoveDirectoryW(path.c_str()))
+    throw DriverError("cannot delete " + win::AnsiFromWide(path));
+}
+
+}  // namespace
+
+void DeleteFolderTree(const std::string& windowsPath) {
+  DeleteFolderTreeWide(win::WideFromAnsi(windowsPath));
 }
 
 std::string FreshProgramCopy(const std::string& linuxExePath) {
