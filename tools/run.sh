@@ -56,7 +56,7 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exit 0
 fi
 
-# No display: Xvfb, and a tour in two steps with a screenshot after each.
+# No display: Xvfb, and a tour in steps with a screenshot after each.
 TUNEVOLT_WINE_DESKTOP=1 tools/wine-prefix.sh "$WINEPREFIX" "$port"
 rm -f "$run_dir/display"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$run_dir/display" \
@@ -108,6 +108,15 @@ tour_step download "$pid"
 download_shot=$run_dir/tunevolt-download.png
 screenshot "$download_shot" "$main_rect" "$(tour_value "$run_dir/tour-download.log" download-window)"
 
+# Titles in other scripts: the demo library has Cyrillic and Japanese ones.
+tour_step search-again "$pid" "кино"
+script_shot=$run_dir/tunevolt-cyrillic.png
+screenshot "$script_shot" "$main_rect"
+tour_step search-again "$pid" "日本"
+japanese_shot=$run_dir/tunevolt-japanese.png
+screenshot "$japanese_shot" "$main_rect"
+
 echo "downloaded: $(ls "$app_dir/download"/* 2>/dev/null | head -n1)"
 echo "screenshot of the results: $results_shot"
 echo "screenshot of the finished download: $download_shot"
+echo "screenshots of searches in other scripts: $script_shot $japanese_shot"

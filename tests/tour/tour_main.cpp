@@ -7,12 +7,15 @@
 //     selects the top row of the results, presses "Download Selected MP3",
 //     waits until the download window reads "Download DONE! - OK", and
 //     prints "download-window L T W H" and the window's texts.
+//   tunevolt_tour.exe search-again <pid> <query>
+//     searches again in the running program; prints as "search" does.
 #include "driver/app_process.h"
 #include "driver/app_test.h"
 #include "driver/controls.h"
 #include "tour/tour_windows.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,17 +32,17 @@ void Line(const std::string& text) {
   std::fflush(stdout);
 }
 
-int Search(const std::string& exe, const std::string& query) {
-  driver::AppProcess app(exe);
-  const driver::MainWindow main = driver::WaitForMainWindow(app.Id());
+// Types the query (wide, so any script arrives whole) and searches; prints
+// the status line and the rows. True when there are rows.
+bool SearchIn(const driver::MainWindow& main, const std::wstring& query) {
   HWND combo = driver::ChildById(main.searchPage, IDC_QUERY_COMBO);
-  driver::SetText(GetWindow(combo, GW_CHILD), query);
+  SendMessageW(GetWindow(combo, GW_CHILD), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(query.c_str()));
   // The click disables the button; the search's end enables it again.
   HWND button = driver::ChildById(main.searchPage, IDC_SEARCH_BUTTON);
   driver::Click(button);
-  if (!driver::WaitFor([&] { return driver::IsEnabled(button); }, "the search to end")) return 1;
+  if (!driver::WaitFor([&] { return driver::IsEnabled(button); }, "the search to end"))
+    return false;
 
-  Line("pid " + std::to_string(app.Id()));
   Line(driver::TextOf(driver::ChildById(main.searchPage, IDC_SEARCH_STATUS)));
   HWND list = driver::ChildById(main.searchPage, IDC_RESULTS_LIST);
   const int rows = driver::ListViewRowCount(list);
@@ -47,8 +50,20 @@ int Search(const std::string& exe, const std::string& query) {
     Line("  " + driver::ListViewCellText(list, row, 0) + "  " +
          driver::ListViewCellText(list, row, 1) + "  " + driver::ListViewCellText(list, row, 2));
   Line("main-window " + tour::ScreenRectText(main.window));
+  return rows > 0;
+}
+
+int Search(const std::string& exe, const std::wstring& query) {
+  driver::AppProcess app(exe);
+  const driver::MainWindow main = driver::WaitForMainWindow(app.Id());
+  Line("pid " + std::to_string(app.Id()));
+  const bool found = SearchIn(main, query);
   app.Release();
-  return rows > 0 ? 0 : 1;
+  return found ? 0 : 1;
+}
+
+int SearchAgain(DWORD processId, const std::wstring& query) {
+  return SearchIn(driver::WaitForMainWindow(processId), query) ? 0 : 1;
 }
 
 int Download(DWORD processId) {
@@ -76,11 +91,19 @@ int Download(DWORD processId) {
 int main(int argc, char** argv) {
   try {
     const std::string step = argc > 1 ? argv[1] : "";
-    if (step == "search" && argc == 4) return Search(argv[2], argv[3]);
+    // The query as typed on the command line, in any script.
+    int wideCount = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+    const std::wstring query = wide && wideCount == argc ? wide[argc - 1] : L"";
+    LocalFree(wide);
+    if (step == "search" && argc == 4) return Search(argv[2], query);
+    if (step == "search-again" && argc == 4)
+      return SearchAgain(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)), query);
     if (step == "download" && argc == 3)
       return Download(static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10)));
     std::fprintf(stderr,
                  "usage: tunevolt_tour search <tunevolt.exe> <query>\n"
+                 "       tunevolt_tour search-again <pid> <query>\n"
                  "       tunevolt_tour download <pid>\n");
     return 2;
   } catch (const std::exception& error) {
