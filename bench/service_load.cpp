@@ -267,9 +267,12 @@ void RaiseDescriptorLimit() {
                  static_cast<unsigned long>(limit.rlim_cur));
 }
 
+// The ratio is the service's figure over nginx's; "-" where nginx's is 0.
 void Row(const char* what, double service, double nginx, const char* unit) {
-  std::printf("%-46s %12.1f %12.1f %8.2f  %s\n", what, service, nginx,
-              nginx > 0 ? service / nginx : 0.0, unit);
+  if (nginx > 0)
+    std::printf("%-46s %12.1f %12.1f %8.2f  %s\n", what, service, nginx, service / nginx, unit);
+  else
+    std::printf("%-46s %12.1f %12.1f %8s  %s\n", what, service, nginx, "-", unit);
 }
 
 }  // namespace
