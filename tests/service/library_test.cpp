@@ -179,22 +179,19 @@ TEST_F(LibraryTest, TextsReachTheProgramAsUtf8) {
 
 // Tags and file names in several scripts, written as UTF-8; the words of
 // the file names are in no tag, so each is found by its name alone.
-const TestTrack
-    kScriptTracks[] =
-        {
-            {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE/"
-             "\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0.mp3",  // Кино/Звезда.mp3
-             {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE",
-              "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0", "\xD0\xA6\xD0\xBE\xD0\xB9",
-              1988}},  // Кино, Группа, Цой
-            {"\xE6\x97\xA5\xE6\x9C\xAC/\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89.mp3",  // 日本/さくら.mp3
-             {"\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "\xE5\x9B\x9B\xE5\xAD\xA3",
-              "\xE6\xAD\x8C\xE6\x89\x8B", 2005}},           // 日本の歌, 四季, 歌手
-            {"\xC3\x8Dsafold/J\xC3\xB3ga \xC3\xBEula.mp3",  // Ísafold/Jóga þula.mp3
-             {"J\xC3\xB3ga", "Sumar", "\xC3\x8Dsafold", 1997}},
-            {"misc/Notes.mp3",
-             {"Notes \xF0\x9F\x8E\xB5", "\xCE\xA9\xCE\xB4\xCE\xAE", "Gr\xC3\xBC\xC3\x9F",
-              2010}},  // 🎵, Ωδή, Grüß
+const TestTrack kScriptTracks[] = {
+    {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE/"
+     "\xD0\x97\xD0\xB2\xD0\xB5\xD0\xB7\xD0\xB4\xD0\xB0.mp3",  // Кино/Звезда.mp3
+     {"\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE", "\xD0\x93\xD1\x80\xD1\x83\xD0\xBF\xD0\xBF\xD0\xB0",
+      "\xD0\xA6\xD0\xBE\xD0\xB9", 1988}},  // Кино, Группа, Цой
+    {"\xE6\x97\xA5\xE6\x9C\xAC/\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89.mp3",  // 日本/さくら.mp3
+     {"\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE6\xAD\x8C", "\xE5\x9B\x9B\xE5\xAD\xA3",
+      "\xE6\xAD\x8C\xE6\x89\x8B", 2005}},           // 日本の歌, 四季, 歌手
+    {"\xC3\x8Dsafold/J\xC3\xB3ga \xC3\xBEula.mp3",  // Ísafold/Jóga þula.mp3
+     {"J\xC3\xB3ga", "Sumar", "\xC3\x8Dsafold", 1997}},
+    {"misc/Notes.mp3",
+     {"Notes \xF0\x9F\x8E\xB5", "\xCE\xA9\xCE\xB4\xCE\xAE", "Gr\xC3\xBC\xC3\x9F",
+      2010}},  // 🎵, Ωδή, Grüß
 };
 
 TEST_F(LibraryTest, FindsAndAnswersTextInEveryScript) {
@@ -222,10 +219,10 @@ TEST_F(LibraryTest, FindsAndAnswersTextInEveryScript) {
       {"%D0%B3%D1%80%D1%83%D0%BF", {cyrillic}},              // "груп": album, a prefix
       {"%D0%B7%D0%B2%D0%B5%D0%B7%D0%B4%D0%B0", {cyrillic}},  // "звезда": file name only
       {"%E6%97%A5%E6%9C%AC%E3%81%AE%E6%AD%8C", {japanese}},  // "日本の歌"
-      {"%E6%97%A5%E6%9C%AC", {japanese}},  // "日本": the start of the title
-      {"%E3%81%95%E3%81%8F%E3%82%89", {japanese}},  // "さくら": file name only
-      {"%CF%89%CE%B4%CE%AE", {symbols}},            // "ωδή": album, lower case
-      {"gr%C3%BC%C3%9F", {symbols}},                // "grüß"
+      {"%E6%97%A5%E6%9C%AC", {japanese}},                    // "日本": the start of the title
+      {"%E3%81%95%E3%81%8F%E3%82%89", {japanese}},           // "さくら": file name only
+      {"%CF%89%CE%B4%CE%AE", {symbols}},                     // "ωδή": album, lower case
+      {"gr%C3%BC%C3%9F", {symbols}},                         // "grüß"
       {"gruss", {}},  // unicode61 folds case and removes accents, but keeps ß
       {"%D0%BA%D0%B8%D0%BD%D0%BE%20joga", {}},  // all the words must occur
   };
