@@ -33,16 +33,26 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 // Windows takes the part before the first dot, trailing spaces ignored, as
-// the device when it is one of these.
+// the device when it is one of these. COM and LPT take any digit, 0 and the
+// superscripts ¹ ² ³ (in the ANSI code page, 0xB9, 0xB2, 0xB3; in UTF-8, their
+// two-byte forms) among them.
 bool IsDeviceName(const std::string& name) {
   std::string_view base(name);
   base = base.substr(0, base.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  static constexpr std::array<std::string_view, 8> kPlain = {
+      "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$", "CONFIG$"};
   for (std::string_view device : kPlain)
     if (EqualsNoCase(base, device)) return true;
-  if (base.size() == 4 && base[3] >= '1' && base[3] <= '9')
-    return EqualsNoCase(base.substr(0, 3), "COM") || EqualsNoCase(base.substr(0, 3), "LPT");
+  if (base.size() < 4) return false;
+  if (!EqualsNoCase(base.substr(0, 3), "COM") && !EqualsNoCase(base.substr(0, 3), "LPT"))
+    return false;
+  const std::string_view number = base.substr(3);
+  static constexpr std::array<std::string_view, 6> kSuperscripts = {
+      "\xB9", "\xB2", "\xB3", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+  if (number.size() == 1 && number[0] >= '0' && number[0] <= '9') return true;
+  for (std::string_view superscript : kSuperscripts)
+    if (number == superscript) return true;
   return false;
 }
 
@@ -70,7 +80,6 @@ std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_
     if (IsRefusedInName(static_cast<unsigned char>(c)) || c == '/' || c == '\\') c = '_';
   DropTrailingDotsAndSpaces(name);
   if (name.empty()) return std::nullopt;
-  if (IsDeviceName(name)) name.insert(0, 1, '_');
 
   const std::size_t limit = std::min(maxLength, kMaxNameLength);
   if (name.size() > limit) {
@@ -83,6 +92,17 @@ std::optional<std::string> SafeLocalFileName(std::string_view object, std::size_
     }
     DropTrailingDotsAndSpaces(name);
     if (name.empty()) return std::nullopt;
+  }
+  // Checked on the name as it will be saved: cutting can make a device name
+  // out of one that was not ("CONzzz.mp3" cut to "CON.mp3").
+  if (IsDeviceName(name)) {
+    name.insert(0, 1, '_');
+    if (name.size() > limit) {
+      // Room for the '_' comes out of the stem, never the extension; a
+      // device base is at most 7 characters, so the stem never empties.
+      const std::size_t extensionStart = ExtensionStart(name);
+      name.erase(extensionStart - (name.size() - limit), name.size() - limit);
+    }
   }
   return name;
 }

@@ -11,9 +11,11 @@
 // and they decode to UTF-8 (the program's code page; otherwise they stay),
 // made safe for Windows: separators that came out of escapes become '_'.
 // Characters Windows refuses in a name (< > : " | ? * and bytes below 0x20)
-// become '_'; trailing dots and spaces go; a device name (CON, PRN, AUX, NUL,
-// COM1-COM9, LPT1-LPT9, in any case, with or without an extension) gets a
-// leading '_'; a name longer than maxLength is cut, keeping its extension.
+// become '_'; trailing dots and spaces go; a name longer than maxLength is
+// cut, keeping its extension; a device name (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, CLOCK$, CONFIG$, COM0-COM9, LPT0-LPT9 and COM/LPT with a
+// superscript 1, 2 or 3, in any case, with or without an extension) gets a
+// leading '_', checked on the name as cut.
 // nullopt when nothing usable is left ("", "." and ".." among them): such a
 // URL names a folder, not a file.
 // A cut never splits a character.

@@ -33,7 +33,15 @@ TEST(SafeLocalFileName, MakesTheUrlsNameSafeForWindows) {
       {"/Nul.tar.gz", "_Nul.tar.gz"},
       {"/LPT9.mp3", "_LPT9.mp3"},
       {"/COM1 .mp3", "_COM1 .mp3"},
-      {"/COM0.mp3", "COM0.mp3"},
+      {"/COM0.mp3", "_COM0.mp3"},
+      {"/lpt0", "_lpt0"},
+      {"/COM\xB9.mp3", "_COM\xB9.mp3"},          // superscript one, ANSI
+      {"/LPT\xC2\xB3.mp3", "_LPT\xC2\xB3.mp3"},  // superscript three, UTF-8
+      {"/COM\xC2\xB4.mp3", "COM\xC2\xB4.mp3"},   // an acute accent is no digit
+      {"/CONIN$.mp3", "_CONIN$.mp3"},
+      {"/conout$", "_conout$"},
+      {"/CLOCK$.txt", "_CLOCK$.txt"},
+      {"/COM10.mp3", "COM10.mp3"},
       {"/CONSOLE.mp3", "CONSOLE.mp3"},
       {"/dir/", std::nullopt},
       {"/", std::nullopt},
@@ -84,6 +92,26 @@ TEST(SafeLocalFileName, ShortensALongNameKeepingItsExtension) {
   EXPECT_EQ(SafeLocalFileName("/abc" + std::string(30, '.') + std::string(20, 'd'), 10), "abc");
   // Never more than one name may hold.
   EXPECT_EQ(SafeLocalFileName("/" + stem + ".mp3", 1000)->size(), 255u);
+}
+
+TEST(SafeLocalFileName, CheckedForDevicesAfterCutting) {
+  const struct {
+    std::string object;
+    std::size_t room;
+    std::string name;
+  } cases[] = {
+      {"/CON" + std::string(40, 'z') + ".abcdefghijklmno", 19, "_CO.abcdefghijklmno"},
+      {"/COM1" + std::string(40, 'x') + ".abcdefghijk", 16, "_COM.abcdefghijk"},
+      {"/nul" + std::string(40, 'x'), 3, "_nu"},
+      {"/PRN" + std::string(40, ' ') + "x.mp3", 16, "_PRN" + std::string(8, ' ') + ".mp3"},
+  };
+  for (const auto& c : cases) {
+    const auto name = SafeLocalFileName(c.object, c.room);
+    EXPECT_EQ(name, c.name) << c.object;
+    if (name) {
+      EXPECT_LE(name->size(), c.room) << c.object;
+    }
+  }
 }
 
 TEST(LocalNameRoom, LeavesRoomForTheFolderAndANumber) {
