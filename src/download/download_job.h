@@ -7,9 +7,11 @@
 #include <string>
 
 #include "download/cancel_event.h"
+#include "download/transfer_policy.h"
 
 struct DownloadJob {
   HWND dialog = nullptr;  // receives the worker's reports
   std::string url;        // as the search answer gave it
   std::shared_ptr<CancelEvent> cancelEvent;
+  TransferTimings timings;
 };

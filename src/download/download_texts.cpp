@@ -1,8 +1,16 @@
 #include "download/download_texts.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string Kilobytes(std::uint64_t bytes) { return std::to_string(bytes / 1000) + "k"; }
+
+// Rounded up: a wait of 300 ms is not "0 s".
+std::string WholeSeconds(std::chrono::milliseconds time) {
+  const auto ms = std::max<std::chrono::milliseconds::rep>(time.count(), 0);
+  return std::to_string((ms + 999) / 1000);
+}
 
 }  // namespace
 
@@ -41,3 +49,27 @@ std::string HttpStatusText(unsigned long status) {
 }
 
 std::string FileErrorText() { return "The file could not be saved."; }
+
+std::string StalledText(std::chrono::milliseconds stall) {
+  return "Nothing came for " + WholeSeconds(stall) + " s.";
+}
+
+std::string RetryingText(RetryReason reason, unsigned long status, std::chrono::milliseconds wait,
+                         int retry, int maxRetries) {
+  std::string text;
+  switch (reason) {
+    case RetryReason::ConnectionLost:
+      text = "Connection lost";
+      break;
+    case RetryReason::Stalled:
+      text = "Connection stalled";
+      break;
+    case RetryReason::ServerStatus:
+      text = "The server answered " + std::to_string(status);
+      break;
+  }
+  return text + "; retrying in " + WholeSeconds(wait) + " s (" + std::to_string(retry) + " of " +
+         std::to_string(maxRetries) + ")...";
+}
+
+std::string WaitingForSlotText() { return "Waiting for another download to finish..."; }

@@ -1,5 +1,6 @@
 #pragma once
 // The texts of the download window. A kilobyte here is 1000 bytes.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -25,3 +26,15 @@ std::string CutShortText(std::uint64_t bytesSoFar, std::uint64_t totalBytes);
 std::string CutShortText(std::uint64_t bytesSoFar);
 std::string HttpStatusText(unsigned long status);
 std::string FileErrorText();
+
+// Why a transfer stopped: no byte for `stall` (in whole seconds, rounded up).
+std::string StalledText(std::chrono::milliseconds stall);
+
+// While a download waits to try again: "Connection lost; retrying in 4 s
+// (2 of 5)...". The wait is in whole seconds, rounded up.
+enum class RetryReason { ConnectionLost, Stalled, ServerStatus };
+std::string RetryingText(RetryReason reason, unsigned long status, std::chrono::milliseconds wait,
+                         int retry, int maxRetries);
+
+// A download beyond the ones that may run at once, until a slot frees.
+std::string WaitingForSlotText();

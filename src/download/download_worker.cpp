@@ -4,6 +4,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "download/local_file_name.h"
 #include "download/partial_download_file.h"
 #include "download/progress_pacer.h"
+#include "download/transfer_policy.h"
+#include "net/body_reader.h"
+#include "net/http_headers.h"
 #include "net/http_request.h"
 #include "net/internet_error_text.h"
 #include "settings/download_folder.h"
@@ -22,8 +26,8 @@
 namespace {
 
 constexpr char kUserAgent[] = "MP";
-// What one read may take: whatever has arrived, up to this much.
-constexpr DWORD kMaxRead = 64 * 1024;
+constexpr auto kCancelCheckInterval = std::chrono::milliseconds(20);
+constexpr int kMaxStartOvers = 2;
 
 // The worker's side of the messages in download_messages.h.
 class Reporter {
@@ -44,6 +48,9 @@ class Reporter {
     Send(WM_DOWNLOAD_FAILED, reinterpret_cast<WPARAM>(reason.c_str()), 0);
   }
   void FailedWithoutReason() const { Send(WM_DOWNLOAD_FAILED, 0, 0); }
+  void Retrying(const std::string& text) const {
+    Send(WM_DOWNLOAD_RETRYING, reinterpret_cast<WPARAM>(text.c_str()), 0);
+  }
   void Done() const { Send(WM_DOWNLOAD_DONE, 0, 0); }
 
  private:
@@ -60,7 +67,7 @@ class Reporter {
 
 // How a transfer ended. Everything it opened is closed by then.
 struct Outcome {
-  enum class Kind { Complete, Cancelled, NetworkError, FileError, HttpStatus, CutShort };
+  enum class Kind { Complete, Cancelled, NetworkError, FileError, HttpStatus, CutShort, Stalled };
   Kind kind = Kind::Complete;
   DWORD error = 0;  // the system's code; for CutShort, 0 when the body just ended
   DWORD status = 0;
@@ -92,52 +99,211 @@ Outcome CutShort(DWORD error, std::uint64_t bytes, std::optional<std::uint64_t> 
   return outcome;
 }
 
-Outcome Transfer(const UrlParts& url, const std::string& folder, const std::string& name,
-                 const Reporter& report, const CancelEvent& cancelEvent) {
+// What one request came to: an end, or a reason to try again.
+struct Attempt {
+  enum class Kind { Ended, StartOver, Retry };
+  Kind kind = Kind::Ended;
+  Outcome outcome;  // Ended; for Retry, what to tell when no retry is left
+  RetryReason reason = RetryReason::ConnectionLost;
+  std::optional<std::chrono::seconds> retryAfter;
+};
+
+Attempt EndedWith(Outcome outcome) {
+  Attempt attempt;
+  attempt.outcome = std::move(outcome);
+  return attempt;
+}
+
+Attempt StartingOver() {
+  Attempt attempt;
+  attempt.kind = Attempt::Kind::StartOver;
+  return attempt;
+}
+
+Attempt RetryAfterFailure(RetryReason reason, Outcome outcome,
+                          std::optional<std::chrono::seconds> retryAfter = std::nullopt) {
+  return {Attempt::Kind::Retry, std::move(outcome), reason, retryAfter};
+}
+
+// Failures of the connection itself that the network may heal; the rest
+// (a refused name, a URL the platform will not take) say something about
+// the address.
+bool IsTransientNetworkError(DWORD error) {
+  switch (error) {
+    case ERROR_INTERNET_CONNECTION_RESET:
+    case ERROR_INTERNET_CONNECTION_ABORTED:
+    case ERROR_INTERNET_TIMEOUT:
+    case ERROR_INTERNET_CANNOT_CONNECT:
+    case ERROR_INTERNET_OPERATION_CANCELLED:
+    case ERROR_HTTP_INVALID_SERVER_RESPONSE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+
+// What stays the same over the attempts of one download.
+struct TransferContext {
+  const UrlParts& url;
+  const std::string& urlText;
+  const Reporter& report;
+  const CancelEvent& cancel;
+  const TransferTimings& timings;
+  PartialDownloadFile& file;
+  // The size the window was last given, so a new one is told once.
+  bool sizeReported = false;
+  std::optional<std::uint64_t> reportedSize;
+};
+
+// One request: for the whole file, or for the bytes the partial file lacks.
+Attempt TryOnce(TransferContext& transfer) {
+  PartialDownloadFile& file = transfer.file;
+  const std::uint64_t have = file.Size();
+  const bool ranged = have > 0 && file.Info();
+  std::string headers;
+  if (ranged) {
+    headers = "Range: bytes=" + std::to_string(have) + "-\r\nIf-Range: " + file.Info()->validator +
+              "\r\n";
+  }
+
   // The file goes to the download folder, not the Internet cache, and comes
   // from the server, not from there.
   HttpGet http(kUserAgent, INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD);
-  if (!http.Send(url)) return Ended(Outcome::Kind::NetworkError, http.Error());
-  if (http.Status() != HTTP_STATUS_OK) return AnsweredWith(http.Status());
-  HINTERNET request = http.Request();
-
-  const std::optional<std::uint64_t> total = http.ContentLength();
-  report.Size(total);
-
-  std::optional<PartialDownloadFile> file = PartialDownloadFile::Create(folder);
-  if (!file) return WithLastError(Outcome::Kind::FileError);
-
-  ProgressPacer pacer(ProgressPacer::Clock::now());
-  std::vector<char> buffer(kMaxRead);
-  std::uint64_t bytesSoFar = 0;
-  for (;;) {
-    // Waits for the next bytes, then takes all that came: a full buffer is
-    // not waited for, so the window moves with the network.
-    DWORD available = 0;
-    if (!InternetQueryDataAvailable(request, &available, 0, 0))
-      return CutShort(GetLastError(), bytesSoFar, total);
-    if (available == 0) break;
-    DWORD read = 0;
-    if (!InternetReadFile(request, buffer.data(), std::min(available, kMaxRead), &read))
-      return CutShort(GetLastError(), bytesSoFar, total);
-    if (read == 0) break;
-    if (!file->Write(buffer.data(), read)) return WithLastError(Outcome::Kind::FileError);
-    bytesSoFar += read;
-
-    const auto now = ProgressPacer::Clock::now();
-    if (pacer.IsDue(bytesSoFar, total, now)) {
-      report.Progress(bytesSoFar, total);
-      pacer.Reported(bytesSoFar, now);
-    }
-    if (cancelEvent.IsSet()) return Ended(Outcome::Kind::Cancelled);
+  http.SetReceiveTimeout(static_cast<DWORD>(transfer.timings.stall.count()));
+  if (!http.Send(transfer.url, headers)) {
+    const Outcome failed = Ended(Outcome::Kind::NetworkError, http.Error());
+    if (IsTransientNetworkError(http.Error()))
+      return RetryAfterFailure(http.Error() == ERROR_INTERNET_TIMEOUT ? RetryReason::Stalled
+                                                                      : RetryReason::ConnectionLost,
+                               failed);
+    return EndedWith(failed);
   }
-  if (pacer.HasUnreported(bytesSoFar)) report.Progress(bytesSoFar, total);
 
-  if (total && bytesSoFar < *total) return CutShort(0, bytesSoFar, total);
+  const DWORD status = http.Status();
+  std::optional<ContentRange> range;
+  if (const auto text = http.Header("Content-Range")) range = ParseContentRange(*text);
+  std::optional<std::uint64_t> total;
+  switch (UseOfAnswer(status, ranged ? have : 0, ranged ? file.Info()->total : 0, range)) {
+    case AnswerUse::Status: {
+      if (!IsRetriedStatus(status)) return EndedWith(AnsweredWith(status));
+      std::optional<std::chrono::seconds> retryAfter;
+      if (const auto text = http.Header("Retry-After")) retryAfter = ParseRetryAfter(*text);
+      return RetryAfterFailure(RetryReason::ServerStatus, AnsweredWith(status), retryAfter);
+    }
+    case AnswerUse::StartOver:
+      return StartingOver();
+    case AnswerUse::Append:
+      total = file.Info()->total;
+      break;
+    case AnswerUse::Whole: {
+      if (have > 0 && !file.StartOver()) return EndedWith(WithLastError(Outcome::Kind::FileError));
+      total = http.ContentLength();
+      const auto validator = ResumeValidator(http.Header("ETag"), http.Header("Last-Modified"));
+      if (total && validator) file.SetInfo({transfer.urlText, *validator, *total});
+      break;
+    }
+  }
 
-  http.Close();
-  if (!file->Commit(folder, name)) return WithLastError(Outcome::Kind::FileError);
-  return Ended(Outcome::Kind::Complete);
+  if (!transfer.sizeReported || transfer.reportedSize != total) {
+    transfer.report.Size(total);
+    transfer.sizeReported = true;
+    transfer.reportedSize = total;
+  }
+  if (file.Size() > 0) transfer.report.Progress(file.Size(), total);
+
+  BodyReader reader(http.Request());
+  ProgressPacer pacer(Clock::now());
+  pacer.Reported(file.Size(), Clock::now());
+  auto lastByte = Clock::now();
+  auto lastCancelCheck = lastByte;
+  DWORD readError = 0;
+  for (;;) {
+    const std::optional<std::string_view> piece = reader.Next();
+    if (!piece) {
+      readError = GetLastError();
+      break;
+    }
+    const auto now = Clock::now();
+    if (piece->empty()) break;
+    lastByte = now;
+    if (!file.Write(piece->data(), static_cast<DWORD>(piece->size())))
+      return EndedWith(WithLastError(Outcome::Kind::FileError));
+
+    if (pacer.IsDue(file.Size(), total, now)) {
+      transfer.report.Progress(file.Size(), total);
+      pacer.Reported(file.Size(), now);
+    }
+    // Looking at the event costs a system call: a few times a second is as
+    // prompt as a person can tell.
+    if (now - lastCancelCheck >= kCancelCheckInterval) {
+      lastCancelCheck = now;
+      if (transfer.cancel.IsSet()) return EndedWith(Ended(Outcome::Kind::Cancelled));
+    }
+  }
+  if (pacer.HasUnreported(file.Size())) transfer.report.Progress(file.Size(), total);
+  if (transfer.cancel.IsSet()) return EndedWith(Ended(Outcome::Kind::Cancelled));
+
+  const bool shortOfTotal = total && file.Size() < *total;
+  if (!shortOfTotal && readError == 0) return EndedWith(Ended(Outcome::Kind::Complete));
+  // A body without a length that broke off cannot be told from one that
+  // ended, but for the error.
+  const bool stalled = readError == ERROR_INTERNET_TIMEOUT ||
+                       Clock::now() - lastByte >= transfer.timings.stall * 9 / 10;
+  if (stalled) return RetryAfterFailure(RetryReason::Stalled, Ended(Outcome::Kind::Stalled));
+  return RetryAfterFailure(RetryReason::ConnectionLost, CutShort(readError, file.Size(), total));
+}
+
+// A failure that a later download of the same URL may continue from keeps
+// its bytes; the rest leave nothing.
+bool KeepsBytes(const Outcome& outcome) {
+  return outcome.kind == Outcome::Kind::CutShort || outcome.kind == Outcome::Kind::Stalled ||
+         (outcome.kind == Outcome::Kind::NetworkError && IsTransientNetworkError(outcome.error)) ||
+         (outcome.kind == Outcome::Kind::HttpStatus && IsRetriedStatus(outcome.status));
+}
+
+Outcome Transfer(const UrlParts& url, const std::string& urlText, const std::string& folder,
+                 const std::string& name, const Reporter& report, const CancelEvent& cancel,
+                 const TransferTimings& timings) {
+  std::optional<PartialDownloadFile> file = PartialDownloadFile::Open(folder, urlText);
+  if (!file) return WithLastError(Outcome::Kind::FileError);
+  TransferContext transfer{url, urlText, report, cancel, timings, *file, false, std::nullopt};
+
+  int retries = 0;
+  int startOvers = 0;
+  for (;;) {
+    const Attempt attempt = TryOnce(transfer);
+    Outcome outcome = attempt.outcome;
+    if (attempt.kind == Attempt::Kind::StartOver) {
+      if (!file->StartOver()) return WithLastError(Outcome::Kind::FileError);
+      // A server that answers every request for the whole with a range is
+      // not one to argue with.
+      if (++startOvers <= kMaxStartOvers) continue;
+      outcome = AnsweredWith(206);
+    } else if (attempt.kind == Attempt::Kind::Retry) {
+      if (const auto wait = RetryWait(timings, retries, attempt.retryAfter)) {
+        ++retries;
+        report.Retrying(RetryingText(attempt.reason, attempt.outcome.status, *wait, retries,
+                                     timings.maxRetries));
+        if (!cancel.WaitFor(static_cast<DWORD>(wait->count()))) continue;
+        outcome = Ended(Outcome::Kind::Cancelled);
+      }
+    }
+
+    switch (outcome.kind) {
+      case Outcome::Kind::Complete:
+        if (!file->Commit(folder, name)) return WithLastError(Outcome::Kind::FileError);
+        return outcome;
+      case Outcome::Kind::Cancelled:
+        if (!cancel.KeepsFile()) file->Discard();
+        return outcome;
+      default:
+        // Bytes without a record of what they are could never be continued.
+        if (!KeepsBytes(outcome) || !file->Info()) file->Discard();
+        return outcome;
+    }
+  }
 }
 
 // The platform's words for the error, when it has any, in a box of the
@@ -147,7 +313,7 @@ void ShowErrorText(DWORD error) {
   if (!text.empty()) win::ShowMessage(text);
 }
 
-void Tell(const Reporter& report, const Outcome& outcome) {
+void Tell(const Reporter& report, const Outcome& outcome, std::chrono::milliseconds stall) {
   switch (outcome.kind) {
     case Outcome::Kind::Complete:
       report.Done();
@@ -157,6 +323,9 @@ void Tell(const Reporter& report, const Outcome& outcome) {
       return;
     case Outcome::Kind::HttpStatus:
       report.Failed(HttpStatusText(outcome.status));
+      return;
+    case Outcome::Kind::Stalled:
+      report.Failed(StalledText(stall));
       return;
     case Outcome::Kind::CutShort: {
       report.Failed(outcome.total ? CutShortText(outcome.bytes, *outcome.total)
@@ -181,7 +350,8 @@ void Tell(const Reporter& report, const Outcome& outcome) {
 
 }  // namespace
 
-void DownloadUrlToFile(HWND dialog, const std::string& url, const CancelEvent& cancelEvent) {
+void DownloadUrlToFile(HWND dialog, const std::string& url, const CancelEvent& cancelEvent,
+                       const TransferTimings& timings) {
   const std::optional<UrlParts> parts = CrackDownloadUrl(url);
   if (!parts) {
     win::ShowMessage("ERROR: Badly formed URL");
@@ -198,12 +368,13 @@ void DownloadUrlToFile(HWND dialog, const std::string& url, const CancelEvent& c
     report.Failed(NoFileNameText());
     return;
   }
-  Tell(report, Transfer(*parts, folder, *name, report, cancelEvent));
+  Tell(report, Transfer(*parts, url, folder, *name, report, cancelEvent, timings), timings.stall);
 }
 
 unsigned __stdcall DownloadThreadProc(void* parameter) {
   const std::unique_ptr<DownloadJob> job(static_cast<DownloadJob*>(parameter));
-  DownloadUrlToFile(job->dialog, job->url, *job->cancelEvent);
+  DownloadUrlToFile(job->dialog, job->url, *job->cancelEvent, job->timings);
+  PostMessageA(job->dialog, WM_DOWNLOAD_ENDED, 0, 0);
   return 0;
 }
 

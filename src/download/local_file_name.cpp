@@ -121,8 +121,30 @@ std::string NumberedFileName(const std::string& name, int number) {
          name.substr(extensionStart);
 }
 
-std::string PartialFileName(std::uint32_t processId, std::uint32_t threadId, int attempt) {
-  std::string name = "~tunevolt-" + std::to_string(processId) + "-" + std::to_string(threadId);
+std::string PartialFileName(std::string_view url, int attempt) {
+  // FNV-1a: stable across runs and builds, which is all a name needs; the
+  // URL kept beside the file tells two URLs of the same hash apart.
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char c : url) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string name = "~tunevolt-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 0xF];
   if (attempt > 0) name += "-" + std::to_string(attempt);
-  return name + ".part";
+  return name + kPartialSuffix;
+}
+
+std::string ResumeInfoFileName(const std::string& partialName) {
+  return partialName + kResumeInfoSuffix;
+}
+
+bool IsPartialDownloadName(std::string_view name) {
+  constexpr std::string_view kPrefix = "~tunevolt-";
+  const auto endsWith = [&](std::string_view suffix) {
+    return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
+  };
+  return name.substr(0, kPrefix.size()) == kPrefix &&
+         (endsWith(kPartialSuffix) || endsWith(std::string(kPartialSuffix) + kResumeInfoSuffix));
 }

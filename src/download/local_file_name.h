@@ -31,8 +31,17 @@ std::size_t LocalNameRoom(std::size_t folderLength);
 // "song (1).mp3"; a name without an extension gets the number at its end.
 std::string NumberedFileName(const std::string& name, int number);
 
-// The name a transfer is written under until it is complete: unique to one
-// process and thread at a time (attempt tells apart leftovers of a crashed
-// run that had the same ids), never listed by the downloads page, which lists
-// names ending in "mp3" only.
-std::string PartialFileName(std::uint32_t processId, std::uint32_t threadId, int attempt);
+inline constexpr char kPartialSuffix[] = ".part";
+inline constexpr char kResumeInfoSuffix[] = ".resume";
+
+// The name a transfer of `url` is written under until it is complete: the
+// same for the same URL in every run, so a later download of it finds what
+// an earlier one left (attempt > 0 steps past one that is in use). Never
+// listed by the downloads page, which lists names ending in "mp3" only.
+std::string PartialFileName(std::string_view url, int attempt);
+
+// The name of the file beside a partial file that says what it holds.
+std::string ResumeInfoFileName(const std::string& partialName);
+
+// Whether a name in the download folder is one of the above (either kind).
+bool IsPartialDownloadName(std::string_view name);

@@ -33,6 +33,11 @@ bool HttpGet::Send(const UrlParts& url, const std::string& headers) {
   m_request.Reset(HttpOpenRequestA(m_connection.Get(), "GET", url.object.c_str(), nullptr, nullptr,
                                    nullptr, flags, kContext));
   if (!m_request) return Failed();
+  if (m_receiveTimeout) {
+    DWORD timeout = m_receiveTimeout;
+    // Best effort: a platform that refuses it keeps its own timeout.
+    InternetSetOptionA(m_request.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+  }
   if (!HttpSendRequestA(m_request.Get(), headers.empty() ? nullptr : headers.c_str(),
                         static_cast<DWORD>(headers.size()), nullptr, 0))
     return Failed();

@@ -19,6 +19,10 @@ class HttpGet {
   // existing connection is reused; https for a secure URL).
   HttpGet(const char* userAgent, DWORD extraFlags = 0);
 
+  // How long a read (and the wait for the answer) may go without a byte
+  // before it fails; for requests sent after this call.
+  void SetReceiveTimeout(DWORD ms) { m_receiveTimeout = ms; }
+
   // Opens, connects and sends, with extra request headers if any ("Name:
   // value\r\n" each), then reads the status. False when a step failed: Error()
   // then holds the system's code for it.
@@ -47,4 +51,5 @@ class HttpGet {
   win::InternetHandle m_request;
   DWORD m_status = 0;
   DWORD m_error = 0;
+  DWORD m_receiveTimeout = 0;  // 0: the platform's own
 };

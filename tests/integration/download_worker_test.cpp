@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -71,9 +72,10 @@ class ReportRecorder {
       SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<ReportRecorder*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self && message >= WM_DOWNLOAD_SOURCE && message <= WM_DOWNLOAD_DONE) {
+    if (self && message >= WM_DOWNLOAD_SOURCE && message <= WM_DOWNLOAD_RETRYING) {
       Report report{message, wParam, lParam, {}};
-      const bool carriesText = message == WM_DOWNLOAD_SOURCE || message == WM_DOWNLOAD_FAILED;
+      const bool carriesText = message == WM_DOWNLOAD_SOURCE || message == WM_DOWNLOAD_FAILED ||
+                               message == WM_DOWNLOAD_RETRYING;
       if (carriesText && wParam) report.text = reinterpret_cast<const char*>(wParam);
       self->reports_.push_back(report);
       if (self->onReport_) self->onReport_(report);
@@ -92,17 +94,29 @@ struct Outcome {
   std::vector<std::string> boxes;  // texts of the message boxes, in order
 };
 
+// The program's figures made short: a test waits a fraction of a second
+// where a user would wait seconds. The stall still outlasts every pause a
+// trickled test file makes.
+TransferTimings ShortTimings() {
+  TransferTimings timings;
+  timings.stall = std::chrono::milliseconds(2000);
+  timings.firstRetryWait = std::chrono::milliseconds(20);
+  timings.longestRetryAfter = std::chrono::milliseconds(100);
+  return timings;
+}
+
 // Runs one download on a thread of its own, dismissing its message boxes.
 // onReport sees each report with the download's cancel event at hand.
 Outcome Download(const std::string& url,
-                 std::function<void(const Report&, const CancelEvent&)> onReport = {}) {
+                 std::function<void(const Report&, CancelEvent&)> onReport = {},
+                 const TransferTimings& timings = ShortTimings()) {
   Outcome outcome;
   const std::shared_ptr<CancelEvent> cancel = CancelEvent::Create();
   for (const driver::MessageBoxInfo& box : driver::RunDismissingMessageBoxes([&] {
          ReportRecorder recorder([&](const Report& report) {
            if (onReport) onReport(report, *cancel);
          });
-         DownloadUrlToFile(recorder.Handle(), url, *cancel);
+         DownloadUrlToFile(recorder.Handle(), url, *cancel, timings);
          outcome.reports = recorder.Reports();
        }))
     outcome.boxes.push_back(box.text);
@@ -255,32 +269,45 @@ TEST_F(DownloadWorkerTest, RedirectedDownloadKeepsTheNameItWasAskedFor) {
   EXPECT_TRUE(contents.at("song.mp3") == bytes);
 }
 
-TEST_F(DownloadWorkerTest, FailuresEndInTheFailureReportAndLeaveNoFile) {
+// A fault, how often the file host saw the download ask, and what the
+// window is told: failures that may heal are tried again, five times, each
+// wait announced; the rest end at the first answer. None leaves a file: the
+// stand-in's files carry no validator, so nothing could be continued.
+TEST_F(DownloadWorkerTest, FaultsAreRetriedOrFailAtOnceAndLeaveNoFile) {
+  const std::vector<UINT> failsAtOnce = {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED};
+  std::vector<UINT> retriedFiveTimes = {WM_DOWNLOAD_SOURCE};
+  retriedFiveTimes.insert(retriedFiveTimes.end(), 5, WM_DOWNLOAD_RETRYING);
+  retriedFiveTimes.push_back(WM_DOWNLOAD_FAILED);
+  const auto status = [](int code) {
+    return [code](const FileHosts& files) {
+      files.PutFile(kHost, "/x.mp3", "x");
+      ServiceControl().FailWithStatus(kHost, "/x.mp3", code);
+    };
+  };
   struct Case {
     const char* name;
     std::function<void(const FileHosts&)> arrange;
-    std::vector<UINT> messages;  // progress after the size left out
+    std::vector<UINT> messages;  // progress left out
     std::string reason;
+    std::string retrying;  // the first wait's text, when there is one
   };
   const Case cases[] = {
-      {"status 404",
-       [](const FileHosts&) {},
-       {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED},
-       "The server answered 404."},
-      {"status 500",
-       [](const FileHosts& files) {
-         files.PutFile(kHost, "/x.mp3", "x");
-         ServiceControl().FailWithStatus(kHost, "/x.mp3", 500);
-       },
-       {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED},
-       "The server answered 500."},
+      {"no such file", [](const FileHosts&) {}, failsAtOnce, "The server answered 404.", ""},
+      {"status 403", status(403), failsAtOnce, "The server answered 403.", ""},
+      {"status 410", status(410), failsAtOnce, "The server answered 410.", ""},
+      {"status 400", status(400), failsAtOnce, "The server answered 400.", ""},
+      {"status 500", status(500), retriedFiveTimes, "The server answered 500.",
+       "The server answered 500; retrying in 1 s (1 of 5)..."},
+      {"status 503", status(503), retriedFiveTimes, "The server answered 503.", ""},
+      {"status 408", status(408), retriedFiveTimes, "The server answered 408.", ""},
+      {"status 429", status(429), retriedFiveTimes, "The server answered 429.", ""},
       {"dropped mid-body",
        [](const FileHosts& files) {
          files.PutFile(kHost, "/x.mp3", TestFileBytes(400'000));
          files.DropAfter(kHost, "/x.mp3", 150'000);
        },
-       {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_PROGRESS, WM_DOWNLOAD_FAILED},
-       "Cut off at 150k of 400k bytes."},
+       retriedFiveTimes, "Cut off at 150k of 400k bytes.",
+       "Connection lost; retrying in 1 s (1 of 5)..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,14 +318,67 @@ TEST_F(DownloadWorkerTest, FailuresEndInTheFailureReportAndLeaveNoFile) {
 
     EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
     std::vector<UINT> messages;
-    for (const Report& report : outcome.reports)
-      if (report.message != WM_DOWNLOAD_PROGRESS || report.bytes == 0)
-        messages.push_back(report.message);
+    std::vector<std::string> retryTexts;
+    for (const Report& report : outcome.reports) {
+      if (report.message == WM_DOWNLOAD_RETRYING) retryTexts.push_back(report.text);
+      if (report.message != WM_DOWNLOAD_PROGRESS) messages.push_back(report.message);
+    }
     EXPECT_EQ(messages, c.messages);
+    if (!c.retrying.empty()) {
+      ASSERT_FALSE(retryTexts.empty());
+      EXPECT_EQ(retryTexts.front(), c.retrying);
+      EXPECT_EQ(retryTexts.back(), c.retrying.substr(0, c.retrying.find(" (")) + " (5 of 5)...")
+          << "the waits grow, but all are a second or less in this test";
+    }
     ASSERT_FALSE(outcome.reports.empty());
     EXPECT_EQ(outcome.reports.back().text, c.reason);
+    EXPECT_EQ(FileRequests().size(), c.messages == failsAtOnce ? 1u : 6u);
     EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
   }
+}
+
+TEST_F(DownloadWorkerTest, CancelDuringARetryWaitEndsItAtOnceAndLeavesNoFile) {
+  files_.PutFile(kHost, "/busy.mp3", TestFileBytes(1'000));
+  service_.FailWithStatus(kHost, "/busy.mp3", 503);
+  TransferTimings timings = ShortTimings();
+  timings.firstRetryWait = std::chrono::minutes(10);
+
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome outcome = Download(
+      UrlOf("/busy.mp3"),
+      [](const Report& report, CancelEvent& cancel) {
+        if (report.message == WM_DOWNLOAD_RETRYING) cancel.Set();
+      },
+      timings);
+
+  // Ten minutes were ahead; the test's own limit is two.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_RETRYING);
+  EXPECT_EQ(outcome.reports.back().text, "The server answered 503; retrying in 600 s (1 of 5)...");
+  EXPECT_EQ(FileRequests().size(), 1u);
+  EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+}
+
+TEST_F(DownloadWorkerTest, StalledTransferIsTriedAgainAndFailsWhenItNeverMoves) {
+  files_.PutFile(kHost, "/stalled.mp3", TestFileBytes(100'000));
+  // The headers at once, then nothing for far longer than the stall.
+  files_.Trickle(kHost, "/stalled.mp3", 50'000, 20'000);
+  TransferTimings timings = ShortTimings();
+  timings.stall = std::chrono::milliseconds(500);
+  timings.maxRetries = 1;
+
+  const Outcome outcome = Download(UrlOf("/stalled.mp3"), {}, timings);
+
+  std::vector<UINT> messages;
+  for (const Report& report : outcome.reports)
+    if (report.message != WM_DOWNLOAD_PROGRESS) messages.push_back(report.message);
+  EXPECT_EQ(messages,
+            (std::vector<UINT>{WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_RETRYING, WM_DOWNLOAD_FAILED}));
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_EQ(outcome.reports.back().text, "Nothing came for 1 s.");
+  EXPECT_EQ(FileRequests().size(), 2u);
+  EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
 }
 
 TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
@@ -307,7 +387,7 @@ TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
 
   std::vector<std::map<std::string, std::string>> duringTransfer;
   const Outcome outcome =
-      Download(UrlOf("/slow.mp3"), [&](const Report& report, const CancelEvent& cancel) {
+      Download(UrlOf("/slow.mp3"), [&](const Report& report, CancelEvent& cancel) {
         if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes > 0) {
           duringTransfer.push_back(FolderContents());
           cancel.Set();

@@ -42,4 +42,29 @@ TEST(DownloadToText, ShowsTheLastThirtyCharactersAfterDots) {
   EXPECT_EQ(DownloadToText(path20), "...C:\\Tunevolt\\download");
 }
 
+TEST(RetryingText, SaysWhyHowLongAndWhichRetry) {
+  using std::chrono::milliseconds;
+  const struct {
+    RetryReason reason;
+    unsigned long status;
+    milliseconds wait;
+    int retry;
+    const char* text;
+  } cases[] = {
+      {RetryReason::ConnectionLost, 0, milliseconds(4000), 2,
+       "Connection lost; retrying in 4 s (2 of 5)..."},
+      {RetryReason::Stalled, 0, milliseconds(1000), 1,
+       "Connection stalled; retrying in 1 s (1 of 5)..."},
+      {RetryReason::ServerStatus, 503, milliseconds(16000), 5,
+       "The server answered 503; retrying in 16 s (5 of 5)..."},
+      {RetryReason::ConnectionLost, 0, milliseconds(300), 1,
+       "Connection lost; retrying in 1 s (1 of 5)..."},  // rounded up, never "0 s"
+      {RetryReason::ConnectionLost, 0, milliseconds(0), 1,
+       "Connection lost; retrying in 0 s (1 of 5)..."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RetryingText(c.reason, c.status, c.wait, c.retry, 5), c.text);
+  EXPECT_EQ(StalledText(milliseconds(30'000)), "Nothing came for 30 s.");
+}
+
 }  // namespace

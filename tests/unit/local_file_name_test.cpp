@@ -131,14 +131,22 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheExtension) {
   EXPECT_EQ(NumberedFileName("song.mp3_x=1", 3), "song (3).mp3_x=1");
 }
 
-TEST(PartialFileName, IsUniquePerThreadAndAttemptAndNeverListed) {
-  const std::string names[] = {PartialFileName(10, 20, 0), PartialFileName(10, 21, 0),
-                               PartialFileName(11, 20, 0), PartialFileName(10, 20, 1)};
+TEST(PartialFileName, IsTheSameForAUrlAndNeverListed) {
+  const std::string url = "http://files.example/a.mp3";
+  EXPECT_EQ(PartialFileName(url, 0), PartialFileName(std::string(url), 0));
+  const std::string names[] = {PartialFileName(url, 0), PartialFileName(url, 1),
+                               PartialFileName("http://files.example/b.mp3", 0),
+                               PartialFileName("http://files.example/a.mp3?", 0)};
   for (size_t i = 0; i < std::size(names); ++i) {
     EXPECT_FALSE(IsListedFileName(names[i])) << names[i];
+    EXPECT_FALSE(IsListedFileName(ResumeInfoFileName(names[i]))) << names[i];
+    EXPECT_TRUE(IsPartialDownloadName(names[i])) << names[i];
+    EXPECT_TRUE(IsPartialDownloadName(ResumeInfoFileName(names[i]))) << names[i];
     EXPECT_EQ(SafeLocalFileName("/" + names[i], kRoomy), names[i]) << "not a safe name";
     for (size_t j = i + 1; j < std::size(names); ++j) EXPECT_NE(names[i], names[j]);
   }
+  for (const char* other : {"song.mp3", "~tunevolt-1.mp3", "tunevolt-1.part", "~tunevolt-1.parts"})
+    EXPECT_FALSE(IsPartialDownloadName(other)) << other;
 }
 
 }  // namespace
