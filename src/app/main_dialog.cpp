@@ -16,6 +16,7 @@
 #include "downloads_page/downloads_page.h"
 #include "res/resource.h"
 #include "search/search_page.h"
+#include "settings/download_folder.h"
 #include "update/version_check.h"
 #include "urls/endpoints.h"
 #include "win/device_context.h"
@@ -69,6 +70,9 @@ BOOL CMainDialog::OnInitDialog() {
   m_tabCtrl.InsertItem(2, "Tell A Friend");
 
   CreatePages();
+
+  // Before any download can start: what a week-old transfer left is gone.
+  DownloadManager::RemoveStalePartialFiles(GetDownloadFolder());
 
   // Without a status bar the window works as well, so a failure is not reported.
   // On top, since the banner's bottom edge reaches under it.

@@ -18,6 +18,7 @@ constexpr char kFailedText[] = "DOWNLOAD ERROR - CANCEL";
 constexpr char kDoneText[] = "Download DONE! - OK";
 constexpr char kNotStartedText[] = "The download could not be started.";
 constexpr int kButtonGrowth = 100;
+constexpr DWORD kEndedThreadWaitMs = 5000;
 // Waits until the thread has ended or the deadline has passed. A worker may
 // be sending this thread a report meanwhile, so sent messages are delivered
 // while waiting.
@@ -39,8 +40,14 @@ CDownloadDialog::CDownloadDialog(std::string url, DownloadManager& manager)
 
 CDownloadDialog::~CDownloadDialog() { m_manager.Remove(this); }
 
-void CDownloadDialog::Cancel() const {
-  if (m_pCancelEvent) m_pCancelEvent->Set();
+void CDownloadDialog::Stop() const {
+  if (m_pCancelEvent) m_pCancelEvent->SetKeepingFile();
+}
+
+void CDownloadDialog::StartQueued() {
+  m_strProgress.clear();
+  UpdateControls();
+  StartWorker();
 }
 
 BOOL CDownloadDialog::OnInitDialog() {
@@ -56,7 +63,12 @@ BOOL CDownloadDialog::OnInitDialog() {
   UpdateControls();
 
   m_manager.Add(this);
-  StartWorker();
+  if (m_manager.TakeSlot(this)) {
+    StartWorker();
+  } else {
+    m_strProgress = WaitingForSlotText();
+    UpdateControls();
+  }
   return TRUE;
 }
 
@@ -72,6 +84,7 @@ void CDownloadDialog::PlaceAtOwnersClientCorner() const {
 }
 
 void CDownloadDialog::StartWorker() {
+  m_started = true;
   if (m_pCancelEvent) {
     auto job = std::make_unique<DownloadJob>();
     job->dialog = Handle();
@@ -79,7 +92,10 @@ void CDownloadDialog::StartWorker() {
     job->cancelEvent = m_pCancelEvent;
     m_worker = StartDownloadThread(std::move(job));
   }
-  if (!m_worker) OnFailed(kNotStartedText);
+  if (!m_worker) {
+    OnFailed(kNotStartedText);
+    OnEnded();
+  }
 }
 
 void CDownloadDialog::UpdateControls() const {
@@ -105,6 +121,12 @@ win::MessageResult CDownloadDialog::HandleMessage(UINT msg, WPARAM wParam, LPARA
       return win::Handled(0);
     case WM_DOWNLOAD_DONE:
       OnDone();
+      return win::Handled(0);
+    case WM_DOWNLOAD_RETRYING:
+      OnRetrying(reinterpret_cast<const char*>(wParam));
+      return win::Handled(0);
+    case WM_DOWNLOAD_ENDED:
+      OnEnded();
       return win::Handled(0);
     default:
       return win::NotHandled();
@@ -182,16 +204,51 @@ void CDownloadDialog::WidenButton() const {
              rc.right - rc.left + kButtonGrowth, rc.bottom - rc.top, TRUE);
 }
 
+void CDownloadDialog::OnRetrying(const char* text) {
+  if (m_closing || !text) return;
+  m_strProgress = text;
+  UpdateControls();
+}
+
+// The worker's thread has ended (or never started): its handle goes now,
+// not with the program, and its slot goes to the next download waiting.
+void CDownloadDialog::OnEnded() {
+  if (m_ended) return;
+  m_ended = true;
+  if (m_worker) {
+    // Posted as the thread's last act, so the wait is for its return only.
+    WaitForSingleObject(m_worker.Get(), kEndedThreadWaitMs);
+    m_worker.Reset();
+  }
+  m_manager.Finished(this);
+  if (m_cancelled) Close();
+}
+
+// A window whose transfer has ended, or never began, goes at once; one
+// still running is told to stop and hidden, and goes when its worker has
+// ended, having removed its unfinished file.
 void CDownloadDialog::OnCancel() {
-  Cancel();
+  if (m_ended || !m_started) {
+    Close();
+    return;
+  }
+  m_cancelled = true;
+  if (m_pCancelEvent) m_pCancelEvent->Set();
   ShowWindow(Handle(), SW_HIDE);
 }
 
-// Only the program's closing destroys a download window. Every worker still
-// running is told to stop, and each window waits for its own (all within
-// one deadline), so no unfinished file outlives the process.
+void CDownloadDialog::Close() {
+  m_closedByUser = true;
+  DestroyWindow();
+}
+
+// Destroyed by the user's closing, the window has no worker left. Destroyed
+// with its owner, the program is closing: every worker still running is
+// told to stop, keeping its unfinished file for a later download of the
+// same URL, and each window waits for its own (all within one deadline).
 void CDownloadDialog::OnDestroy() {
   m_closing = true;
+  if (m_closedByUser) return;
   const DWORD deadline = m_manager.ClosingDeadline();
   m_manager.CancelAll();
   if (m_worker) WaitForThread(m_worker.Get(), deadline);

@@ -4,8 +4,11 @@
 // button that cancels the transfer and, once it has ended, closes the window.
 // Modeless and owned by the main window; it starts its worker when it opens.
 //
-// Made on the heap, it deletes itself when its window is destroyed, which
-// happens with its owner: pressing the button only hides it.
+// Made on the heap, it deletes itself when its window is destroyed: when the
+// button closes it after its transfer has ended (a cancelled transfer's
+// window hides at once and goes when the worker has cleaned up), or with
+// its owner. A download beyond the ones that may run at once says so in
+// its window until its turn comes.
 #include <windows.h>
 
 #include <ctime>
@@ -24,8 +27,11 @@ class CDownloadDialog : public win::DialogWindow {
   CDownloadDialog(std::string url, DownloadManager& manager);
   ~CDownloadDialog() override;
 
-  // Tells the worker to stop; it removes its unfinished file.
-  void Cancel() const;
+  // The program is closing: tells the worker to stop, keeping its
+  // unfinished file for a later download of the same URL.
+  void Stop() const;
+  // The manager gives this queued download its slot.
+  void StartQueued();
 
  protected:
   BOOL OnInitDialog() override;
@@ -46,7 +52,10 @@ class CDownloadDialog : public win::DialogWindow {
   void OnProgress(DWORD bytesSoFar, LPARAM size);
   void OnFailed(const char* reason);
   void OnDone();
+  void OnRetrying(const char* text);
+  void OnEnded();
   void OnDestroy();
+  void Close();
 
   std::string m_url;
   DownloadManager& m_manager;
@@ -63,4 +72,8 @@ class CDownloadDialog : public win::DialogWindow {
   bool m_sizeUnknown = false;
   DWORD m_totalBytes = 0;
   bool m_closing = false;
+  bool m_started = false;       // a worker was asked for (not still queued)
+  bool m_ended = false;         // and has ended, or could not start
+  bool m_cancelled = false;     // by the user, while it ran
+  bool m_closedByUser = false;  // not with the program
 };

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -111,10 +112,9 @@ TEST_F(DownloadsTest, DoubleClickedResultIsDownloadedAndListedAfterATabChange) {
   EXPECT_EQ(ListViewCellText(list, 0, 0), "3000k");
   EXPECT_EQ(ListViewCellText(list, 0, 2), "whole song.mp3");
 
-  // The button now closes the window, which stays hidden while the program runs.
+  // The button now closes the window, and it is gone, not only hidden.
   Click(ChildById(window, kButton));
-  EXPECT_FALSE(IsVisible(window));
-  EXPECT_TRUE(IsWindow(window));
+  EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(DownloadsTest, EachSelectedResultGetsAWindowWithItsOwnOutcome) {
@@ -240,8 +240,9 @@ TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
   HWND cancelled = DownloadByDoubleClick(UrlOf("/e2e/endless.mp3"));
   ASSERT_TRUE(WaitFor([&] { return !NamesIn(Folder()).empty(); }, "the transfer to write"));
   Click(ChildById(cancelled, kButton));
-  EXPECT_FALSE(IsVisible(cancelled));
+  EXPECT_FALSE(IsWindow(cancelled) && IsVisible(cancelled));
   ASSERT_TRUE(WaitFor([&] { return NamesIn(Folder()).empty(); }, "the unfinished file to go"));
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(cancelled); }, "the cancelled window to go"));
 
   // Still running when the program closes.
   DoubleClickListViewRow(SearchControl(IDC_RESULTS_LIST), 0);
@@ -251,7 +252,63 @@ TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
   PostClick(ChildById(prompt, IDCANCEL));
   ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
   EXPECT_EQ(App().ExitCode(), 0u);
+  // Bytes that no later download could continue (this server gives no
+  // validator) are not kept.
   EXPECT_TRUE(NamesIn(Folder()).empty()) << *NamesIn(Folder()).begin();
+}
+
+// Ten downloads at once: four run, the others wait in their windows and
+// start in turn; one cancelled while it waits never reaches the server.
+TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
+  std::vector<std::string> urls;
+  for (int n = 0; n < 10; ++n) {
+    const std::string path = "/e2e/queued" + std::to_string(n) + ".mp3";
+    files_.PutFile(kFilesHost, path, TestFileBytes(20'000));
+    // Long enough that none ends before all ten have started.
+    files_.Trickle(kFilesHost, path, 5'000, 800);
+    urls.push_back(UrlOf(path));
+  }
+  service_.SetSearchBody(AnswerFor(urls));
+  Search("ten rows");
+  HWND results = SearchControl(ids::kResults);
+  ASSERT_EQ(ListViewRowCount(results), 10);
+
+  std::vector<HWND> windows;  // in the order started
+  for (int row = 0; row < 10; ++row) {
+    SelectListViewRow(results, row);
+    Click(SearchControl(ids::kDownloadSelected));
+    windows.push_back(WaitForValue<HWND>(
+        [&]() -> std::optional<HWND> {
+          for (HWND window : OpenDialogs(App().Id(), kWindowCaption))
+            if (std::find(windows.begin(), windows.end(), window) == windows.end()) return window;
+          return std::nullopt;
+        },
+        "download window " + std::to_string(row + 1)));
+  }
+  const auto waiting = [&] {
+    int count = 0;
+    for (HWND window : windows)
+      if (IsWindow(window) &&
+          TextOf(ChildById(window, kProgressText)) == "Waiting for another download to finish...")
+        ++count;
+    return count;
+  };
+  EXPECT_EQ(waiting(), 6);
+  for (size_t n = 4; n < windows.size(); ++n)
+    EXPECT_EQ(TextOf(ChildById(windows[n], kSource)), "") << "window " << n + 1 << " started";
+
+  // The last one is cancelled while it waits: its window goes at once.
+  Click(ChildById(windows.back(), kButton));
+  EXPECT_FALSE(IsWindow(windows.back()));
+  windows.pop_back();
+
+  for (HWND window : windows) WaitForOutcome(window, kDoneText);
+  std::set<std::string> expected;
+  // Rows are listed last line first: the last row started is the first URL.
+  for (int n = 1; n < 10; ++n) expected.insert("queued" + std::to_string(n) + ".mp3");
+  EXPECT_EQ(NamesIn(Folder()), expected);
+  EXPECT_TRUE(service_.LogFor(UrlOf("/e2e/queued0.mp3")).empty());
+  EXPECT_EQ(service_.LogFor(UrlOf("/e2e/queued")).size(), 9u);
 }
 
 }  // namespace
