@@ -12,7 +12,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   xvfb x11-utils imagemagick
   espeak-ng lame zip nsis fonts-wqy-microhei
-  nginx
+  nginx curl
 )
 
 missing=()

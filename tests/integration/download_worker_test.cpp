@@ -9,10 +9,14 @@
 #include "driver/environment.h"
 #include "driver/file_hosts.h"
 #include "driver/message_boxes.h"
+#include "driver/network.h"
 #include "driver/service_control.h"
 
 #include <gtest/gtest.h>
 
+#include "peer_file_server.h"
+
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -540,6 +544,151 @@ TEST_F(DownloadWorkerTest, FileThatCannotBeWrittenFailsWithTheSystemsText) {
   ASSERT_FALSE(outcome.reports.empty());
   EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_FAILED);
   EXPECT_EQ(outcome.reports.back().text, "The file could not be saved.");
+}
+
+// Against a real file server (nginx, which answers ranges and validators by
+// itself), through a relay that spoils connections the way a bad network
+// would. The system proxy points at the relay meanwhile.
+class DownloadFromPeerTest : public testing::Test {
+ protected:
+  void SetUp() override { ClearFolder(); }
+  void TearDown() override { ClearFolder(); }
+
+  // The requests nginx logged for the file, in order.
+  std::vector<peer::LogEntry> RequestsFor(const std::string& name) const {
+    std::vector<peer::LogEntry> requests;
+    for (const peer::LogEntry& entry : nginx_.Log())
+      if (entry.path == "/" + name) requests.push_back(entry);
+    return requests;
+  }
+
+  peer::NginxServer nginx_;
+};
+
+// A fault on the way, and the requests it must take: every range request
+// starts exactly at the bytes held and names the file's validator; what
+// comes is the file as the server has it at the end, byte for byte.
+TEST_F(DownloadFromPeerTest, BrokenTransfersContinueFromTheBytesHeld) {
+  constexpr std::size_t kMb = 1'000'000;
+  struct Case {
+    const char* name;
+    std::map<int, peer::ConnectionFault> faults;
+    bool changesAfterFirst;            // a new file from the second connection on
+    std::vector<std::size_t> cutNear;  // about where each range request starts
+    std::vector<int> statuses;
+  };
+  const Case cases[] = {
+      {"dropped at 5 MB, then at 12 MB",
+       {{0, {5 * kMb, false}}, {1, {7 * kMb, false}}},
+       false,
+       {5 * kMb, 12 * kMb},
+       {200, 206, 206}},
+      {"stalled at 5 MB", {{0, {5 * kMb, true}}}, false, {5 * kMb}, {200, 206}},
+      {"changed between attempts", {{0, {5 * kMb, false}}}, true, {5 * kMb}, {200, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearFolder();
+    const std::string name = "peer" + std::to_string(&c - cases) + ".mp3";
+    const std::string first = TestFileBytes(20 * kMb);
+    std::string last = first;
+    if (c.changesAfterFirst) std::reverse(last.begin(), last.end());
+    nginx_.PutFile(name, first);
+    peer::FaultyRelay relay(nginx_.Port(), c.faults, [&](int connection) {
+      if (connection == 1 && c.changesAfterFirst) nginx_.PutFile(name, last);
+    });
+    driver::ScopedProxyServer proxy("127.0.0.1:" + std::to_string(relay.Port()));
+    TransferTimings timings = ShortTimings();
+    timings.stall = std::chrono::milliseconds(1000);
+
+    const Outcome outcome = Download("http://files.peer.example/" + name, {}, timings);
+
+    EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+    ASSERT_FALSE(outcome.reports.empty());
+    EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_DONE) << outcome.reports.back().text;
+    const auto contents = FolderContents();
+    EXPECT_EQ(Names(contents), std::vector<std::string>{name});
+    EXPECT_TRUE(contents.count(name) && contents.at(name) == last) << "the saved bytes differ";
+
+    const std::vector<peer::LogEntry> requests = RequestsFor(name);
+    std::vector<int> statuses;
+    for (const peer::LogEntry& entry : requests) statuses.push_back(entry.status);
+    EXPECT_EQ(statuses, c.statuses);
+    ASSERT_EQ(requests.size(), c.cutNear.size() + 1);
+    EXPECT_EQ(requests[0].range, "");
+    // What the window last heard before each wait is what the partial file
+    // held, and where the next request starts.
+    std::vector<std::uint64_t> held;
+    WPARAM lastProgress = 0;
+    for (const Report& report : outcome.reports) {
+      if (report.message == WM_DOWNLOAD_PROGRESS) lastProgress = report.bytes;
+      if (report.message == WM_DOWNLOAD_RETRYING) held.push_back(lastProgress);
+    }
+    ASSERT_EQ(held.size(), c.cutNear.size());
+    for (std::size_t i = 0; i < c.cutNear.size(); ++i) {
+      const peer::LogEntry& entry = requests[i + 1];
+      EXPECT_EQ(entry.range, "bytes=" + std::to_string(held[i]) + "-");
+      // The relay counts the answer's headers too, and a read cut short by a
+      // stall may lose what it had taken in: a little less came.
+      EXPECT_GT(held[i], c.cutNear[i] - 70'000);
+      EXPECT_LE(held[i], c.cutNear[i]);
+      EXPECT_EQ(entry.ifRange.front(), '"') << "not the ETag: " << entry.ifRange;
+    }
+  }
+}
+
+TEST_F(DownloadFromPeerTest, MissingFileIsNotRetried) {
+  peer::FaultyRelay relay(nginx_.Port(), {});
+  driver::ScopedProxyServer proxy("127.0.0.1:" + std::to_string(relay.Port()));
+
+  const Outcome outcome = Download("http://files.peer.example/missing.mp3");
+
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_EQ(outcome.reports.back().text, "The server answered 404.");
+  EXPECT_EQ(RequestsFor("missing.mp3").size(), 1u);
+  EXPECT_TRUE(FolderContents().empty());
+}
+
+// The program's closing stops a transfer keeping its bytes; a later
+// download of the same URL asks for the rest only.
+TEST_F(DownloadFromPeerTest, StoppedByClosingContinuesInALaterDownload) {
+  const std::string bytes = TestFileBytes(20'000'000);
+  nginx_.PutFile("later.mp3", bytes);
+  const std::string url = "http://files.peer.example/later.mp3";
+  std::map<std::string, std::string> left;
+  {
+    // Never past 5 MB, so the stop comes before the end.
+    peer::FaultyRelay relay(nginx_.Port(), {{0, {5'000'000, true}}});
+    driver::ScopedProxyServer proxy("127.0.0.1:" + std::to_string(relay.Port()));
+    const Outcome stopped = Download(url, [](const Report& report, CancelEvent& cancel) {
+      if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes >= 1'000'000)
+        cancel.SetKeepingFile();
+    });
+    ASSERT_FALSE(stopped.reports.empty());
+    EXPECT_FALSE(IsFinal(stopped.reports.back()));
+    left = FolderContents();
+  }
+  // The bytes so far, and what they are, under names the page never lists.
+  ASSERT_EQ(left.size(), 2u) << testing::PrintToString(Names(left));
+  const std::string partial = left.begin()->first;
+  const std::string held = left.begin()->second;
+  EXPECT_EQ(std::next(left.begin())->first, partial + ".resume");
+  EXPECT_GE(held.size(), 1'000'000u);
+  EXPECT_TRUE(held == bytes.substr(0, held.size()));
+
+  peer::FaultyRelay relay(nginx_.Port(), {});
+  driver::ScopedProxyServer proxy("127.0.0.1:" + std::to_string(relay.Port()));
+  const Outcome outcome = Download(url);
+
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_DONE);
+  const auto contents = FolderContents();
+  ASSERT_EQ(Names(contents), std::vector<std::string>{"later.mp3"});
+  EXPECT_TRUE(contents.at("later.mp3") == bytes);
+  const auto requests = RequestsFor("later.mp3");
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].range, "bytes=" + std::to_string(held.size()) + "-");
+  EXPECT_EQ(requests[1].status, 206);
 }
 
 }  // namespace
