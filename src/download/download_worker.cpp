@@ -214,8 +214,9 @@ Attempt TryOnce(TransferContext& transfer) {
   if (file.Size() > 0) transfer.report.Progress(file.Size(), total);
 
   BodyReader reader(http.Request());
+  std::uint64_t held = file.Size();
   ProgressPacer pacer(Clock::now());
-  pacer.Reported(file.Size(), Clock::now());
+  pacer.Reported(held, Clock::now());
   auto lastByte = Clock::now();
   auto lastCancelCheck = lastByte;
   DWORD readError = 0;
@@ -230,10 +231,11 @@ Attempt TryOnce(TransferContext& transfer) {
     lastByte = now;
     if (!file.Write(piece->data(), static_cast<DWORD>(piece->size())))
       return EndedWith(WithLastError(Outcome::Kind::FileError));
+    held += piece->size();
 
-    if (pacer.IsDue(file.Size(), total, now)) {
-      transfer.report.Progress(file.Size(), total);
-      pacer.Reported(file.Size(), now);
+    if (pacer.IsDue(held, total, now)) {
+      transfer.report.Progress(held, total);
+      pacer.Reported(held, now);
     }
     // Looking at the event costs a system call: a few times a second is as
     // prompt as a person can tell.

@@ -132,7 +132,10 @@ void PartialDownloadFile::DropInfo() {
 bool PartialDownloadFile::StartOver() {
   // The record goes first: bytes without one are never continued.
   DropInfo();
+  if (m_size == 0 && SizeOf(m_file.Get()) == std::uint64_t{0}) return true;
   m_size = 0;
+  // Truncating an empty new file would only make some file systems write
+  // this one out at once when it closes, as if it replaced another.
   return SeekTo(m_file.Get(), 0) && SetEndOfFile(m_file.Get());
 }
 
