@@ -298,11 +298,11 @@ Outcome Transfer(const UrlParts& url, const std::string& urlText, const std::str
         if (!file->Commit(folder, name)) return WithLastError(Outcome::Kind::FileError);
         return outcome;
       case Outcome::Kind::Cancelled:
-        if (!cancel.KeepsFile() || !file->Info()) file->Discard();
+        if (!cancel.KeepsFile() || !file->Info() || file->Size() == 0) file->Discard();
         return outcome;
       default:
         // Bytes without a record of what they are could never be continued.
-        if (!KeepsBytes(outcome) || !file->Info()) file->Discard();
+        if (!KeepsBytes(outcome) || !file->Info() || file->Size() == 0) file->Discard();
         return outcome;
     }
   }

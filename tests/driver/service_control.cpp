@@ -231,4 +231,10 @@ int ServiceControl::MaxOpenFileConnections() const {
   return std::atoi(text.c_str() + 5);
 }
 
+void ServiceControl::FailWithStatusFor(std::string_view host, std::string_view path, int status,
+                                       int attempts) {
+  Call("POST", "/control/fault?host=" + EscapeQueryValue(host) + "&path=" + EscapeQueryValue(path) +
+                   "&kind=status&code=" + std::to_string(status) + AttemptsArgument(attempts));
+}
+
 }  // namespace driver

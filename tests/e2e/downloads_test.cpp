@@ -46,6 +46,14 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes.str();
 }
 
+// Without opening it: a transfer's open file may be read, but not by a
+// reader that would not let it be renamed.
+std::uint64_t SizeOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // Every name in a folder, "." and ".." left out.
 std::set<std::string> NamesIn(const std::string& folder) {
   std::set<std::string> names;
@@ -232,7 +240,7 @@ TEST_F(DownloadsTest, FailedDownloadFillsTheBarAndWidensTheButton) {
   EXPECT_FALSE(NamesIn(Folder()).count("nowhere.mp3"));
 }
 
-TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
+TEST_F(DownloadsTest, CancelLeavesNothingBehindAndClosingKeepsOnlyThePartialFile) {
   files_.PutFile(kFilesHost, "/e2e/endless.mp3", TestFileBytes(2'000'000));
   files_.Trickle(kFilesHost, "/e2e/endless.mp3", 10'000, 100);
 
@@ -244,7 +252,8 @@ TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
   ASSERT_TRUE(WaitFor([&] { return NamesIn(Folder()).empty(); }, "the unfinished file to go"));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(cancelled); }, "the cancelled window to go"));
 
-  // Still running when the program closes.
+  // Still running when the program closes: what came is kept, under names
+  // the downloads page never lists, for a later download to continue.
   DoubleClickListViewRow(SearchControl(IDC_RESULTS_LIST), 0);
   ASSERT_TRUE(WaitFor([&] { return !NamesIn(Folder()).empty(); }, "the transfer to write"));
   Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
@@ -252,9 +261,53 @@ TEST_F(DownloadsTest, CancelOrClosingTheProgramMidTransferLeavesNothingBehind) {
   PostClick(ChildById(prompt, IDCANCEL));
   ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
   EXPECT_EQ(App().ExitCode(), 0u);
-  // Bytes that no later download could continue (this server gives no
-  // validator) are not kept.
-  EXPECT_TRUE(NamesIn(Folder()).empty()) << *NamesIn(Folder()).begin();
+  for (const std::string& name : NamesIn(Folder())) {
+    EXPECT_EQ(name.rfind("~tunevolt-", 0), 0u) << name;
+    EXPECT_NE(name.substr(name.size() - 3), "mp3") << name;
+  }
+}
+
+// Closed during a 20 MB transfer, started again, the same result downloaded
+// again: the transfer goes on from the bytes the first one kept.
+TEST_F(DownloadsTest, DownloadingAgainAfterClosingContinuesThePartialFile) {
+  const std::string bytes = TestFileBytes(20'000'000);
+  files_.PutFile(kFilesHost, "/e2e/large.mp3", bytes);
+  // The first answer stops at 5 MB and stays open.
+  service_.StallAfter(kFilesHost, "/e2e/large.mp3", 5'000'000, 1);
+  HWND window = DownloadByDoubleClick(UrlOf("/e2e/large.mp3"));
+  // The last read before the stall may hold back what it had taken in.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const std::string& name : NamesIn(Folder()))
+          if (name.find(".part") != std::string::npos &&
+              name.find(".resume") == std::string::npos && SizeOf(FolderPath(name)) > 4'900'000)
+            return true;
+        return false;
+      },
+      "nearly 5 MB on disk"));
+
+  Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
+  HWND prompt = WaitForDialog(App().Id(), "Please tell your friends!");
+  PostClick(ChildById(prompt, IDCANCEL));
+  ASSERT_TRUE(App().WaitForExit()) << "the program still runs";
+  const std::set<std::string> left = NamesIn(Folder());
+  ASSERT_EQ(left.size(), 2u) << "the partial file and what it holds";
+  const std::string held = ReadFileBytes(FolderPath(*left.begin()));
+  EXPECT_GT(held.size(), 4'900'000u);
+  EXPECT_TRUE(held == bytes.substr(0, held.size()));
+
+  StartProgram();
+  window = DownloadByDoubleClick(UrlOf("/e2e/large.mp3"));
+  WaitForOutcome(window, kDoneText);
+
+  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "20000k of 20000k bytes transfered.");
+  EXPECT_EQ(NamesIn(Folder()), std::set<std::string>{"large.mp3"});
+  EXPECT_TRUE(ReadFileBytes(FolderPath("large.mp3")) == bytes) << "the saved file differs";
+  const std::vector<LogEntry> requests = service_.LogFor(UrlOf("/e2e/large.mp3"));
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].range, "");
+  EXPECT_EQ(requests[1].range, "bytes=" + std::to_string(held.size()) + "-");
+  EXPECT_FALSE(requests[1].ifRange.empty());
 }
 
 // Ten downloads at once: four run, the others wait in their windows and
@@ -309,6 +362,7 @@ TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
   EXPECT_EQ(NamesIn(Folder()), expected);
   EXPECT_TRUE(service_.LogFor(UrlOf("/e2e/queued0.mp3")).empty());
   EXPECT_EQ(service_.LogFor(UrlOf("/e2e/queued")).size(), 9u);
+  EXPECT_LE(service_.MaxOpenFileConnections(), 4);
 }
 
 }  // namespace

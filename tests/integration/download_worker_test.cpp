@@ -4,6 +4,7 @@
 // taken in as the worker sends it.
 #include "download/download_messages.h"
 #include "download/download_worker.h"
+#include "download/local_file_name.h"
 #include "settings/download_folder.h"
 
 #include "driver/environment.h"
@@ -273,71 +274,163 @@ TEST_F(DownloadWorkerTest, RedirectedDownloadKeepsTheNameItWasAskedFor) {
   EXPECT_TRUE(contents.at("song.mp3") == bytes);
 }
 
-// A fault, how often the file host saw the download ask, and what the
-// window is told: failures that may heal are tried again, five times, each
-// wait announced; the rest end at the first answer. None leaves a file: the
-// stand-in's files carry no validator, so nothing could be continued.
-TEST_F(DownloadWorkerTest, FaultsAreRetriedOrFailAtOnceAndLeaveNoFile) {
-  const std::vector<UINT> failsAtOnce = {WM_DOWNLOAD_SOURCE, WM_DOWNLOAD_FAILED};
-  std::vector<UINT> retriedFiveTimes = {WM_DOWNLOAD_SOURCE};
-  retriedFiveTimes.insert(retriedFiveTimes.end(), 5, WM_DOWNLOAD_RETRYING);
-  retriedFiveTimes.push_back(WM_DOWNLOAD_FAILED);
-  const auto status = [](int code) {
-    return [code](const FileHosts& files) {
-      files.PutFile(kHost, "/x.mp3", "x");
-      ServiceControl().FailWithStatus(kHost, "/x.mp3", code);
-    };
-  };
+// Each other byte inverted: the new version ChangeAfter makes of a file.
+std::string Inverted(std::string bytes) {
+  for (char& c : bytes) c = static_cast<char>(~c);
+  return bytes;
+}
+
+// A fault (where, how many times, what the server answers), the requests
+// the file host must see (the Range header of each GET), and the outcome.
+// Failures that may heal are tried again, five times at most, each wait
+// announced, and continue from the bytes held; the rest end at the first
+// answer. What fails leaves no file.
+TEST_F(DownloadWorkerTest, FaultTableRetriesResumesOrFailsAtOnce) {
+  constexpr std::size_t kMb = 1'000'000;
+  const std::string path = "/x.mp3";
   struct Case {
     const char* name;
-    std::function<void(const FileHosts&)> arrange;
-    std::vector<UINT> messages;  // progress left out
-    std::string reason;
-    std::string retrying;  // the first wait's text, when there is one
+    std::size_t size;  // of the file served; none for 0
+    std::function<void(ServiceControl&)> arrange;
+    std::function<void(ServiceControl&)> duringFirstWait;
+    // One per GET. "~" after "=": a stalled read may lose what it had
+    // taken in, so the range starts up to 64 KiB before the number.
+    std::vector<std::string> ranges;
+    std::string failure;   // empty: the download completes
+    bool changed = false;  // with the file's new version
+  };
+  const std::vector<std::string> sixWhole(6, "");
+  const std::vector<std::string> once = {""};
+  const auto status = [&](int code) {
+    return [&, code](ServiceControl& service) { service.FailWithStatus(kHost, path, code); };
   };
   const Case cases[] = {
-      {"no such file", [](const FileHosts&) {}, failsAtOnce, "The server answered 404.", ""},
-      {"status 403", status(403), failsAtOnce, "The server answered 403.", ""},
-      {"status 410", status(410), failsAtOnce, "The server answered 410.", ""},
-      {"status 400", status(400), failsAtOnce, "The server answered 400.", ""},
-      {"status 500", status(500), retriedFiveTimes, "The server answered 500.",
-       "The server answered 500; retrying in 1 s (1 of 5)..."},
-      {"status 503", status(503), retriedFiveTimes, "The server answered 503.", ""},
-      {"status 408", status(408), retriedFiveTimes, "The server answered 408.", ""},
-      {"status 429", status(429), retriedFiveTimes, "The server answered 429.", ""},
-      {"dropped mid-body",
-       [](const FileHosts& files) {
-         files.PutFile(kHost, "/x.mp3", TestFileBytes(400'000));
-         files.DropAfter(kHost, "/x.mp3", 150'000);
+      {"no such file", 0, {}, {}, once, "The server answered 404."},
+      {"403", 10, status(403), {}, once, "The server answered 403."},
+      {"410", 10, status(410), {}, once, "The server answered 410."},
+      {"400", 10, status(400), {}, once, "The server answered 400."},
+      {"500 every time", 10, status(500), {}, sixWhole, "The server answered 500."},
+      {"408 every time", 10, status(408), {}, sixWhole, "The server answered 408."},
+      {"429 every time", 10, status(429), {}, sixWhole, "The server answered 429."},
+      {"503 twice, then the file",
+       300'000,
+       [&](ServiceControl& service) { service.FailWithStatusFor(kHost, path, 503, 2); },
+       {},
+       {"", "", ""},
+       ""},
+      {"dropped at 5 MB, then at 12 MB",
+       20 * kMb,
+       [&](ServiceControl& service) { service.DropAfter(kHost, path, 5 * kMb, 1); },
+       [&](ServiceControl& service) { service.DropAfter(kHost, path, 7 * kMb, 1); },
+       {"", "bytes=5000000-", "bytes=12000000-"},
+       ""},
+      {"dropped at 150k every time",
+       400'000,
+       [&](ServiceControl& service) { service.DropAfter(kHost, path, 150'000, 0); },
+       {},
+       {"", "bytes=150000-", "bytes=300000-"},
+       ""},
+      {"stalled at 5 MB once",
+       20 * kMb,
+       [&](ServiceControl& service) { service.StallAfter(kHost, path, 5 * kMb, 1); },
+       {},
+       {"", "bytes=~5000000-"},
+       ""},
+      {"changed after the first attempt",
+       20 * kMb,
+       [&](ServiceControl& service) {
+         service.DropAfter(kHost, path, 5 * kMb, 1);
+         service.ChangeAfter(kHost, path, 1);
        },
-       retriedFiveTimes, "Cut off at 150k of 400k bytes.",
-       "Connection lost; retrying in 1 s (1 of 5)..."},
+       {},
+       {"", "bytes=5000000-"},
+       "",
+       true},
+      {"dropped before any byte every time",
+       400'000,
+       [&](ServiceControl& service) { service.DropAfter(kHost, path, 0, 0); },
+       {},
+       sixWhole,
+       "Cut off at 0k of 400k bytes."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     service_.Reset();
-    c.arrange(files_);
+    ClearFolder();
+    const std::string bytes = TestFileBytes(c.size);
+    if (c.size) files_.PutFile(kHost, path, bytes);
+    if (c.arrange) c.arrange(service_);
+    TransferTimings timings = ShortTimings();
+    timings.stall = std::chrono::milliseconds(1000);
+    bool waited = false;
 
-    const Outcome outcome = Download(UrlOf("/x.mp3"));
+    const Outcome outcome = Download(
+        UrlOf(path),
+        [&](const Report& report, CancelEvent&) {
+          if (report.message != WM_DOWNLOAD_RETRYING || waited) return;
+          waited = true;
+          if (c.duringFirstWait) c.duringFirstWait(service_);
+        },
+        timings);
 
     EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
-    std::vector<UINT> messages;
     std::vector<std::string> retryTexts;
-    for (const Report& report : outcome.reports) {
+    for (const Report& report : outcome.reports)
       if (report.message == WM_DOWNLOAD_RETRYING) retryTexts.push_back(report.text);
-      if (report.message != WM_DOWNLOAD_PROGRESS) messages.push_back(report.message);
-    }
-    EXPECT_EQ(messages, c.messages);
-    if (!c.retrying.empty()) {
-      ASSERT_FALSE(retryTexts.empty());
-      EXPECT_EQ(retryTexts.front(), c.retrying);
-      EXPECT_EQ(retryTexts.back(), c.retrying.substr(0, c.retrying.find(" (")) + " (5 of 5)...")
-          << "the waits grow, but all are a second or less in this test";
-    }
+    EXPECT_EQ(retryTexts.size(), c.ranges.size() - 1);
     ASSERT_FALSE(outcome.reports.empty());
-    EXPECT_EQ(outcome.reports.back().text, c.reason);
-    EXPECT_EQ(FileRequests().size(), c.messages == failsAtOnce ? 1u : 6u);
-    EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+    const std::vector<driver::LogEntry> requests = FileRequests();
+    ASSERT_EQ(requests.size(), c.ranges.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      const std::string& range = requests[i].range;
+      const std::string& expected = c.ranges[i];
+      if (expected.find('~') == std::string::npos) {
+        EXPECT_EQ(range, expected);
+      } else {
+        const std::uint64_t limit = std::stoull(expected.substr(expected.find('~') + 1));
+        const std::uint64_t start = std::stoull(range.substr(range.find('=') + 1));
+        EXPECT_TRUE(range.back() == '-' && start <= limit && start + 65536 > limit) << range;
+      }
+      if (!range.empty()) {
+        EXPECT_EQ(requests[i].ifRange.front(), '"') << "not the ETag";
+      }
+    }
+    if (c.failure.empty()) {
+      EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_DONE) << outcome.reports.back().text;
+      const std::map<std::string, std::string> expected = {
+          {"x.mp3", c.changed ? Inverted(bytes) : bytes}};
+      EXPECT_TRUE(FolderContents() == expected) << testing::PrintToString(Names(FolderContents()));
+    } else {
+      EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_FAILED);
+      EXPECT_EQ(outcome.reports.back().text, c.failure);
+      EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+    }
+  }
+}
+
+TEST_F(DownloadWorkerTest, RetryWaitsAreAnnouncedWithTheirReasonAndCount) {
+  files_.PutFile(kHost, "/busy.mp3", "x");
+  service_.FailWithStatus(kHost, "/busy.mp3", 500);
+  files_.PutFile(kHost, "/cut.mp3", TestFileBytes(400'000));
+  service_.DropAfter(kHost, "/cut.mp3", 0, 0);
+  const struct {
+    const char* path;
+    const char* first;
+    const char* last;
+  } cases[] = {
+      {"/busy.mp3", "The server answered 500; retrying in 1 s (1 of 5)...",
+       "The server answered 500; retrying in 1 s (5 of 5)..."},
+      {"/cut.mp3", "Connection lost; retrying in 1 s (1 of 5)...",
+       "Connection lost; retrying in 1 s (5 of 5)..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::vector<std::string> texts;
+    for (const Report& report : Download(UrlOf(c.path)).reports)
+      if (report.message == WM_DOWNLOAD_RETRYING) texts.push_back(report.text);
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts.front(), c.first);
+    EXPECT_EQ(texts.back(), c.last);
   }
 }
 
@@ -382,7 +475,10 @@ TEST_F(DownloadWorkerTest, StalledTransferIsTriedAgainAndFailsWhenItNeverMoves) 
   ASSERT_FALSE(outcome.reports.empty());
   EXPECT_EQ(outcome.reports.back().text, "Nothing came for 1 s.");
   EXPECT_EQ(FileRequests().size(), 2u);
-  EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+  // What came is kept, under names the downloads page never lists, for a
+  // later download of the same URL to continue.
+  for (const auto& [name, bytes] : FolderContents())
+    EXPECT_TRUE(IsPartialDownloadName(name)) << name;
 }
 
 TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
@@ -402,10 +498,11 @@ TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
   ASSERT_FALSE(outcome.reports.empty());
   EXPECT_FALSE(IsFinal(outcome.reports.back())) << "a cancelled download reports no outcome";
   EXPECT_LT(outcome.reports.back().bytes, 1'000'000u);
-  // The bytes were on disk under a name the downloads page does not list...
+  // The bytes were on disk under names the downloads page does not list...
   ASSERT_EQ(duringTransfer.size(), 1u);
-  ASSERT_EQ(duringTransfer[0].size(), 1u);
-  EXPECT_NE(duringTransfer[0].begin()->first.find(".part"), std::string::npos);
+  ASSERT_FALSE(duringTransfer[0].empty());
+  for (const auto& [name, bytes] : duringTransfer[0])
+    EXPECT_TRUE(IsPartialDownloadName(name)) << name;
   // ...and are gone with the transfer.
   EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
 }
