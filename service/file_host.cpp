@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -30,14 +31,31 @@ constexpr std::size_t kStep = 64 * 1024;
 // answer ends sooner when the client hangs up or the service stops.
 constexpr auto kMaxStall = std::chrono::minutes(10);
 
+// One answer's place in the count of open file answers.
+class OpenAnswer {
+ public:
+  explicit OpenAnswer(std::shared_ptr<const void> hold) : m_hold(std::move(hold)) {}
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_hold.reset();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::shared_ptr<const void> m_hold;
+};
+
 // The bytes of one answer, read piece by piece; offsets count from the
 // start of the range being sent.
 struct Body {
   std::size_t size = 0;
   // Appends up to length bytes from offset to out; false when they cannot be read.
   std::function<bool(std::size_t offset, std::size_t length, std::string& out)> read;
-  // Kept until the answer is sent or given up: it counts as open till then.
-  std::shared_ptr<const void> open;
+  // Held until the answer's last byte is sent or the answer is given up: it
+  // counts as open till then. Let go at the last byte rather than when the
+  // connection's thread gets round to it, so a client that starts its next
+  // download on the last byte is not counted twice.
+  std::shared_ptr<OpenAnswer> open;
 };
 
 Body ScriptedBody(std::shared_ptr<const ScriptedFile> file, ByteRange range,
@@ -48,7 +66,7 @@ Body ScriptedBody(std::shared_ptr<const ScriptedFile> file, ByteRange range,
             out.append(file->bytes, first + offset, length);
             return true;
           },
-          std::move(open)};
+          std::make_shared<OpenAnswer>(std::move(open))};
 }
 
 Body DiskBody(std::shared_ptr<const UniqueFd> fd, ByteRange range,
@@ -62,7 +80,7 @@ Body DiskBody(std::shared_ptr<const UniqueFd> fd, ByteRange range,
                 pread(fd->Get(), out.data() + start, length, static_cast<off_t>(first + offset));
             return n == static_cast<ssize_t>(length);
           },
-          std::move(open)};
+          std::make_shared<OpenAnswer>(std::move(open))};
 }
 
 // A library file opened for serving: the index must know the path, and the
@@ -92,7 +110,9 @@ std::optional<OpenFile> OpenLibraryFile(const Library& library, const std::strin
 // client failed.
 bool SendPiece(const Body& body, std::size_t offset, std::size_t length, httplib::DataSink& sink) {
   std::string piece;
-  return body.read(offset, length, piece) && sink.write(piece.data(), piece.size());
+  if (!body.read(offset, length, piece) || !sink.write(piece.data(), piece.size())) return false;
+  if (offset + length >= body.size && body.open) body.open->Release();
+  return true;
 }
 
 void ServeWhole(Body body, httplib::Response& res) {

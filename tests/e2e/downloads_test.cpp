@@ -300,7 +300,7 @@ TEST_F(DownloadsTest, DownloadingAgainAfterClosingContinuesThePartialFile) {
   window = DownloadByDoubleClick(UrlOf("/e2e/large.mp3"));
   WaitForOutcome(window, kDoneText);
 
-  EXPECT_EQ(TextOf(ChildById(window, kProgressText)), "20000k of 20000k bytes transfered.");
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)), "20000k of 20000k bytes transfered.");
   EXPECT_EQ(NamesIn(Folder()), std::set<std::string>{"large.mp3"});
   EXPECT_TRUE(ReadFileBytes(FolderPath("large.mp3")) == bytes) << "the saved file differs";
   const std::vector<LogEntry> requests = service_.LogFor(UrlOf("/e2e/large.mp3"));
@@ -323,13 +323,13 @@ TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
   }
   service_.SetSearchBody(AnswerFor(urls));
   Search("ten rows");
-  HWND results = SearchControl(ids::kResults);
+  HWND results = SearchControl(IDC_RESULTS_LIST);
   ASSERT_EQ(ListViewRowCount(results), 10);
 
   std::vector<HWND> windows;  // in the order started
   for (int row = 0; row < 10; ++row) {
     SelectListViewRow(results, row);
-    Click(SearchControl(ids::kDownloadSelected));
+    Click(SearchControl(IDC_DOWNLOAD_SELECTED));
     windows.push_back(WaitForValue<HWND>(
         [&]() -> std::optional<HWND> {
           for (HWND window : OpenDialogs(App().Id(), kWindowCaption))
@@ -342,13 +342,13 @@ TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
     int count = 0;
     for (HWND window : windows)
       if (IsWindow(window) &&
-          TextOf(ChildById(window, kProgressText)) == "Waiting for another download to finish...")
+          TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)) == "Waiting for another download to finish...")
         ++count;
     return count;
   };
   EXPECT_EQ(waiting(), 6);
   for (size_t n = 4; n < windows.size(); ++n)
-    EXPECT_EQ(TextOf(ChildById(windows[n], kSource)), "") << "window " << n + 1 << " started";
+    EXPECT_EQ(TextOf(ChildById(windows[n], IDC_DOWNLOAD_SOURCE)), "") << "window " << n + 1 << " started";
 
   // The last one is cancelled while it waits: its window goes at once.
   Click(ChildById(windows.back(), kButton));
