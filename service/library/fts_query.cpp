@@ -2,8 +2,6 @@
 
 namespace {
 
-// Control bytes count as blanks too: FTS5 reads its expression as a C
-// string, so a NUL inside a word would cut off its closing quote.
 bool Blank(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte <= ' ' || byte == 0x7F;
@@ -20,16 +18,24 @@ std::string Quoted(std::string_view word) {
 
 }  // namespace
 
-std::string FtsMatchExpression(std::string_view query) {
-  std::string expression;
+std::vector<std::string_view> QueryWords(std::string_view query) {
+  std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < query.size()) {
     while (i < query.size() && Blank(query[i])) ++i;
     const auto start = i;
     while (i < query.size() && !Blank(query[i])) ++i;
     if (i == start) break;
+    words.push_back(query.substr(start, i - start));
+  }
+  return words;
+}
+
+std::string FtsMatchExpression(std::string_view query) {
+  std::string expression;
+  for (const auto word : QueryWords(query)) {
     if (!expression.empty()) expression += ' ';
-    expression += Quoted(query.substr(start, i - start));
+    expression += Quoted(word);
   }
   // A word of punctuation alone is a phrase of no tokens, which FTS5 skips.
   if (!expression.empty()) expression += " *";

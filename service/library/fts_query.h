@@ -2,6 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The words of what a user typed: runs of bytes between blanks, where
+// control bytes count as blanks too (a NUL inside a word would cut it off
+// wherever the word is handed on as a C string).
+std::vector<std::string_view> QueryWords(std::string_view query);
 
 // Turns what a user typed into an FTS5 MATCH expression that treats it as
 // data: every blank-separated word becomes a quoted string (its own quotes

@@ -2,7 +2,6 @@
 
 #include "tag_reader.h"
 #include "text_encoding.h"
-#include "track_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,7 +70,7 @@ bool IsInside(const fs::path& realFolder, const fs::path& file) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-IndexReport UpdateIndex(Database& db, const fs::path& folder, bool followSymlinks) {
+IndexReport UpdateIndex(LibraryIndex& index, const fs::path& folder, bool followSymlinks) {
   std::error_code error;
   if (!fs::is_directory(folder, error))
     throw std::runtime_error("library folder " + folder.string() + " is not a folder");
@@ -80,9 +79,8 @@ IndexReport UpdateIndex(Database& db, const fs::path& folder, bool followSymlink
 
   const auto start = std::chrono::steady_clock::now();
   IndexReport report;
-  Transaction transaction(db);
-  TrackStore store(db);
-  auto unseen = store.Stamps();
+  const auto update = index.BeginUpdate();
+  auto unseen = update->Stamps();
 
   auto walkOptions = fs::directory_options::skip_permission_denied;
   if (followSymlinks) walkOptions |= fs::directory_options::follow_directory_symlink;
@@ -115,7 +113,7 @@ IndexReport UpdateIndex(Database& db, const fs::path& folder, bool followSymlink
     if (!tags) {
       ++report.skippedNotMpeg;
       // A file that was audio once and is not any more leaves the index.
-      if (!isNew) store.Remove(path);
+      if (!isNew) update->Remove(path);
       continue;
     }
     Track track;
@@ -125,7 +123,7 @@ IndexReport UpdateIndex(Database& db, const fs::path& folder, bool followSymlink
     track.date = facts->date;
     track.name = Windows1252ToUtf8(file.stem().string());
     track.tags = std::move(*tags);
-    store.Put(track);
+    update->Put(track);
     ++(isNew ? report.added : report.changed);
   }
   if (error)
@@ -133,10 +131,10 @@ IndexReport UpdateIndex(Database& db, const fs::path& folder, bool followSymlink
                              error.message());
 
   for (const auto& [path, stamp] : unseen) {
-    store.Remove(path);
+    update->Remove(path);
     ++report.removed;
   }
-  transaction.Commit();
+  update->Commit();
   report.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now() - start);
   return report;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sqlite_handles.h"
+#include "library_index.h"
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +31,7 @@ std::string DescribeIndex(const IndexReport& report, const std::string& folder);
 // followed, to a bounded depth so a loop of links cannot trap the walk.
 // Files that are not MPEG audio are skipped and counted. One transaction:
 // a failure leaves the previous index whole.
-IndexReport UpdateIndex(Database& db, const std::filesystem::path& folder,
+IndexReport UpdateIndex(LibraryIndex& index, const std::filesystem::path& folder,
                         bool followSymlinks = false);
 
 // Whether `file`'s real location is `realFolder` or below it (both with

@@ -1,8 +1,5 @@
 #include "library.h"
 
-#include "community_store.h"
-#include "fts_query.h"
-#include "library_schema.h"
 #include "percent_encoding.h"
 #include "search_answer.h"
 #include "text_encoding.h"
@@ -36,24 +33,6 @@ fs::path CheckLibraryFolder(const fs::path& folder) {
   return real;
 }
 
-namespace {
-
-// A database that cannot be written would only show at the first
-// feedback, as an error nobody reads; this shows it at start.
-void CheckWritable(Database& db, const std::string& path) {
-  try {
-    if (sqlite3_db_readonly(db.Get(), "main") == 1) throw SqliteError("the file is read-only");
-    db.Execute(
-        "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS write_check (x); DROP TABLE "
-        "write_check; COMMIT");
-  } catch (const SqliteError& error) {
-    sqlite3_exec(db.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    throw std::runtime_error("cannot write database " + path + ": " + error.what());
-  }
-}
-
-}  // namespace
-
 std::string CommunityField(std::string_view rawQuery, std::string_view name, std::size_t maxBytes) {
   const auto text = Parameter(rawQuery, name);
   std::string out;
@@ -73,35 +52,33 @@ std::string CommunityField(std::string_view rawQuery, std::string_view name, std
 
 Library::Library(const LibraryOptions& options)
     : m_folder(options.folder),
-      m_realFolder(CheckLibraryFolder(options.folder)),
+      m_realFolder(options.folder.empty() ? fs::path() : CheckLibraryFolder(options.folder)),
       m_followSymlinks(options.followSymlinks),
-      m_db(options.database),
+      m_index(OpenLibraryIndex(options.database)),
       m_filesUrl(options.filesUrl) {
-  CheckWritable(m_db, options.database);
-  PrepareLibrarySchema(m_db);
-  m_indexReport = UpdateIndex(m_db, m_folder, m_followSymlinks);
+  if (HasFolder()) m_indexReport = UpdateIndex(*m_index, m_folder, m_followSymlinks);
 }
 
 IndexReport Library::LastIndexReport() const {
-  std::lock_guard lock(m_mutex);
+  std::lock_guard lock(m_reportMutex);
   return m_indexReport;
 }
 
 IndexReport Library::Rescan() {
-  std::lock_guard lock(m_mutex);
-  m_indexReport = UpdateIndex(m_db, m_folder, m_followSymlinks);
-  return m_indexReport;
+  if (!HasFolder()) return LastIndexReport();
+  auto report = UpdateIndex(*m_index, m_folder, m_followSymlinks);
+  std::lock_guard lock(m_reportMutex);
+  m_indexReport = report;
+  return report;
 }
 
 std::string Library::AnswerSearch(std::string_view rawQuery) {
-  const auto expression = FtsMatchExpression(Parameter(rawQuery, "q"));
-  std::lock_guard lock(m_mutex);
-  return FormatSearchAnswer(TrackStore(m_db).Search(expression, kMaxResults), m_filesUrl);
+  return FormatSearchAnswer(m_index->Search(Parameter(rawQuery, "q"), kMaxResults), m_filesUrl);
 }
 
 std::optional<Track> Library::FindTrack(const std::string& path) const {
-  std::lock_guard lock(m_mutex);
-  return TrackStore(m_db).Find(path);
+  if (!HasFolder()) return std::nullopt;
+  return m_index->Find(path);
 }
 
 void Library::RecordInvitation(std::string_view rawQuery) {
@@ -109,13 +86,9 @@ void Library::RecordInvitation(std::string_view rawQuery) {
                                              CommunityField(rawQuery, "email2", kMaxEmailBytes),
                                              CommunityField(rawQuery, "email3", kMaxEmailBytes),
                                              CommunityField(rawQuery, "email4", kMaxEmailBytes)};
-  const auto name = CommunityField(rawQuery, "name", kMaxNameBytes);
-  std::lock_guard lock(m_mutex);
-  CommunityStore(m_db).AddInvitation(name, emails);
+  m_index->AddInvitation(CommunityField(rawQuery, "name", kMaxNameBytes), emails);
 }
 
 void Library::RecordFeedback(std::string_view rawQuery) {
-  const auto text = CommunityField(rawQuery, "fb", kMaxFeedbackBytes);
-  std::lock_guard lock(m_mutex);
-  CommunityStore(m_db).AddFeedback(text);
+  m_index->AddFeedback(CommunityField(rawQuery, "fb", kMaxFeedbackBytes));
 }

@@ -1,42 +1,50 @@
 #pragma once
 
 #include "indexer.h"
-#include "sqlite_handles.h"
-#include "track_store.h"
+#include "library_index.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 struct LibraryOptions {
-  std::filesystem::path folder;  // searched for MP3 files, recursively
-  std::string database;          // SQLite file, made when missing
-  std::string filesUrl;          // "http://files-host/": where the folder is served
-  bool followSymlinks = false;   // see UpdateIndex
+  // Searched for MP3 files, recursively. Empty: the index is kept up to
+  // date by others (the index command), and only searched here.
+  std::filesystem::path folder;
+  std::string database;         // SQLite file or PostgreSQL URI, see OpenLibraryIndex
+  std::string filesUrl;         // "http://files-host/": where the folder is served
+  bool followSymlinks = false;  // see UpdateIndex
 };
 
 // The library mode of the service: a folder of MP3 files searched through
-// SQLite's full-text index, and the store of invitations and feedback.
-// Handlers run on the server's workers; one connection serves them all,
-// one call at a time.
+// a full-text index, and the store of invitations and feedback. Handlers
+// run on the server's workers; the index does its own locking.
 class Library {
  public:
   // Checks the folder, opens the database and makes sure it can be
   // written, then brings the index up to date before the first search can
-  // arrive. Throws, naming the path and the reason, when any of it fails.
+  // arrive (without a folder, takes the index as it is). Throws, naming
+  // the path and the reason, when any of it fails.
   explicit Library(const LibraryOptions& options);
 
+  // Whether this library has a folder to index and serve.
+  bool HasFolder() const { return !m_folder.empty(); }
+  std::string DescribeStore() const { return m_index->Describe(); }
+
   IndexReport LastIndexReport() const;
-  // Brings the index up to date again, as at start; searches wait.
+  // Brings the index up to date again, as at start (nothing without a
+  // folder); searches wait on SQLite, go on meanwhile on PostgreSQL.
   IndexReport Rescan();
 
   // The answer to a search request; `rawQuery` is the request's query
   // string as it came, still escaped ("id=...&q=...").
   std::string AnswerSearch(std::string_view rawQuery);
 
-  // The indexed track at `path` (relative to the folder, '/'-separated).
+  // The indexed track at `path` (relative to the folder, '/'-separated);
+  // nullopt without a folder, where there is no file to serve.
   std::optional<Track> FindTrack(const std::string& path) const;
   const std::filesystem::path& Folder() const { return m_folder; }
   const std::filesystem::path& RealFolder() const { return m_realFolder; }
@@ -59,9 +67,9 @@ class Library {
   std::filesystem::path m_folder;
   std::filesystem::path m_realFolder;
   bool m_followSymlinks;
-  mutable std::mutex m_mutex;
-  mutable Database m_db;  // FindTrack reads through it, under the lock
+  std::unique_ptr<LibraryIndex> m_index;
   std::string m_filesUrl;
+  mutable std::mutex m_reportMutex;
   IndexReport m_indexReport;
 };
 

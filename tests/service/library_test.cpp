@@ -1,8 +1,12 @@
 // Library mode in-process: a small folder of generated MP3 files, indexed
-// and searched through the Library the service uses.
+// and searched through the Library the service uses, the same cases on
+// each backend: an SQLite file, and a database of a throwaway PostgreSQL
+// cluster.
 #include "library.h"
 #include "mp3_maker.h"
 #include "percent_encoding.h"
+#include "pg_cluster.h"
+#include "pg_handles.h"
 #include "service_process.h"
 #include "sqlite_handles.h"
 
@@ -37,9 +41,24 @@ const TestTrack kTracks[] = {
     {"UPPERCASE.MP3", {"Loud", "Caps", "Shouty", 0}},
 };
 
-class LibraryTest : public testing::Test {
+enum class Backend { Sqlite, Postgres };
+
+std::string BackendName(const testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+// One cluster for all the tests a process runs; each test gets a database
+// of its own.
+PgCluster& SharedCluster() {
+  static PgCluster cluster;
+  return cluster;
+}
+
+class LibraryTest : public testing::TestWithParam<Backend> {
  protected:
-  LibraryTest() {
+  LibraryTest()
+      : m_database(GetParam() == Backend::Postgres ? SharedCluster().NewDatabase()
+                                                   : (m_dir.Path() / "library.sqlite").string()) {
     for (const auto& track : kTracks) {
       WriteMp3(Music() / track.path, track.tags);
       SetFileTime(Music() / track.path, kMay2004);
@@ -55,10 +74,30 @@ class LibraryTest : public testing::Test {
   }
 
   fs::path Music() const { return m_dir.Path() / "music"; }
-  std::string DatabasePath() const { return (m_dir.Path() / "library.sqlite").string(); }
 
   // A fresh start of the service: opens and updates the index.
-  Library Open() { return Library({Music(), DatabasePath(), kFilesUrl}); }
+  Library Open() { return Library({Music(), m_database, kFilesUrl}); }
+
+  // The rows of a query that reads the same in both dialects, as texts.
+  std::vector<std::vector<std::string>> Rows(const std::string& sql, int columns) const {
+    std::vector<std::vector<std::string>> rows;
+    if (GetParam() == Backend::Postgres) {
+      const auto result = PgConnection(m_database).Query(sql.c_str());
+      for (int row = 0; row < result.Rows(); ++row) {
+        rows.emplace_back();
+        for (int column = 0; column < columns; ++column)
+          rows.back().push_back(result.Bytes(row, column));
+      }
+    } else {
+      Database db(m_database);
+      Statement result(db, sql);
+      while (result.Step()) {
+        rows.emplace_back();
+        for (int column = 0; column < columns; ++column) rows.back().push_back(result.Text(column));
+      }
+    }
+    return rows;
+  }
 
   static std::string Search(Library& library, const std::string& escapedQuery) {
     return library.AnswerSearch("id=123456789&q=" + escapedQuery);
@@ -73,9 +112,10 @@ class LibraryTest : public testing::Test {
   }
 
   TempDir m_dir;
+  std::string m_database;
 };
 
-TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
+TEST_P(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
   Library library = Open();
   EXPECT_EQ(library.LastIndexReport().added, 6);
   EXPECT_EQ(library.LastIndexReport().skippedNotMpeg, 3);
@@ -104,7 +144,7 @@ TEST_F(LibraryTest, FindsWordsInEveryColumnIgnoringCaseAndAccents) {
   for (const auto& c : cases) EXPECT_EQ(UrlsIn(Search(library, c.query)), c.urls) << c.query;
 }
 
-TEST_F(LibraryTest, SearchSyntaxInTheQueryIsPlainText) {
+TEST_P(LibraryTest, SearchSyntaxInTheQueryIsPlainText) {
   Library library = Open();
   const struct {
     std::string query;  // unescaped
@@ -139,7 +179,7 @@ TEST_F(LibraryTest, SearchSyntaxInTheQueryIsPlainText) {
   }
 }
 
-TEST_F(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
+TEST_P(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
   Library library = Open();
   const auto answer = Search(library, "river");
   const auto parsed = ParseSearchAnswer(answer);
@@ -170,7 +210,7 @@ TEST_F(LibraryTest, AnswerParsesIntoTheRowsTheProgramShowsBestMatchLast) {
       << answer;
 }
 
-TEST_F(LibraryTest, TextsReachTheProgramAsUtf8) {
+TEST_P(LibraryTest, TextsReachTheProgramAsUtf8) {
   Library library = Open();
   const auto rows = ParseSearchAnswer(Search(library, "noir")).rows;
   ASSERT_EQ(rows.size(), 1u);
@@ -194,7 +234,7 @@ const TestTrack kScriptTracks[] = {
       2010}},  // 🎵, Ωδή, Grüß
 };
 
-TEST_F(LibraryTest, FindsAndAnswersTextInEveryScript) {
+TEST_P(LibraryTest, FindsAndAnswersTextInEveryScript) {
   for (const auto& track : kScriptTracks) WriteMp3(Music() / track.path, track.tags);
   Library library = Open();
   const std::string cyrillic = "%D0%9A%D0%B8%D0%BD%D0%BE/%D0%97%D0%B2%D0%B5%D0%B7%D0%B4%D0%B0.mp3";
@@ -239,7 +279,7 @@ TEST_F(LibraryTest, FindsAndAnswersTextInEveryScript) {
   }
 }
 
-TEST_F(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
+TEST_P(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
   Open();
   fs::remove(Music() / "Night Drive/Blue Sky.mp3");
   WriteMp3(Music() / "new/Green Field.mp3", {"Green Field", "Fresh", "Newcomers", 2020});
@@ -260,7 +300,7 @@ TEST_F(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
   EXPECT_EQ(UrlsIn(Search(library, "down")), std::set<std::string>{});
 }
 
-TEST_F(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
+TEST_P(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
   {
     Library library = Open();
     library.RecordInvitation(
@@ -268,25 +308,18 @@ TEST_F(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
     library.RecordFeedback("fb=Great%21%0D%0ASecond%20line%20%7C%20%22quoted%22");
     library.RecordFeedback("fb=");
   }
-  Database db(DatabasePath());
-  Statement invitation(db, "SELECT name, email1, email2, email3, email4 FROM invitations");
-  ASSERT_TRUE(invitation.Step());
-  EXPECT_EQ(invitation.Text(0),
-            "Ren\xC3\xA9"
-            "e M");
-  EXPECT_EQ(invitation.Text(1), "");
-  EXPECT_EQ(invitation.Text(2), "ann@example.org");
-  EXPECT_EQ(invitation.Text(3), "");
-  EXPECT_EQ(invitation.Text(4), "bo&b@x");
-  EXPECT_FALSE(invitation.Step());
-
-  Statement feedback(db, "SELECT text FROM feedback ORDER BY id");
-  ASSERT_TRUE(feedback.Step());
-  EXPECT_EQ(feedback.Text(0), "Great!\r\nSecond line | \"quoted\"");
-  ASSERT_TRUE(feedback.Step());
-  EXPECT_EQ(feedback.Text(0), "");
-  EXPECT_FALSE(feedback.Step());
+  const std::vector<std::vector<std::string>> invitations{
+      {"Ren\xC3\xA9"
+       "e M",
+       "", "ann@example.org", "", "bo&b@x"}};
+  EXPECT_EQ(Rows("SELECT name, email1, email2, email3, email4 FROM invitations", 5), invitations);
+  const std::vector<std::vector<std::string>> feedback{{"Great!\r\nSecond line | \"quoted\""},
+                                                       {""}};
+  EXPECT_EQ(Rows("SELECT text FROM feedback ORDER BY id", 1), feedback);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LibraryTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 TEST(LibraryFolder, MissingFolderStopsTheStart) {
   TempDir dir;

@@ -1,0 +1,73 @@
+#include "sqlite_library_index.h"
+
+#include "community_store.h"
+#include "fts_query.h"
+#include "library_schema.h"
+
+#include <stdexcept>
+
+namespace {
+
+// A database that cannot be written would only show at the first
+// feedback, as an error nobody reads; this shows it at start.
+void CheckWritable(Database& db, const std::string& path) {
+  try {
+    if (sqlite3_db_readonly(db.Get(), "main") == 1) throw SqliteError("the file is read-only");
+    db.Execute(
+        "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS write_check (x); DROP TABLE "
+        "write_check; COMMIT");
+  } catch (const SqliteError& error) {
+    sqlite3_exec(db.Get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    throw std::runtime_error("cannot write database " + path + ": " + error.what());
+  }
+}
+
+class SqliteUpdate : public IndexUpdate {
+ public:
+  SqliteUpdate(std::mutex& mutex, Database& db) : m_lock(mutex), m_transaction(db), m_store(db) {}
+
+  std::map<std::string, FileStamp> Stamps() override { return m_store.Stamps(); }
+  void Put(const Track& track) override { m_store.Put(track); }
+  void Remove(const std::string& path) override { m_store.Remove(path); }
+  void Commit() override { m_transaction.Commit(); }
+
+ private:
+  std::unique_lock<std::mutex> m_lock;  // first in, last out: held over the transaction
+  Transaction m_transaction;
+  TrackStore m_store;
+};
+
+}  // namespace
+
+SqliteLibraryIndex::SqliteLibraryIndex(const std::string& path) : m_path(path), m_db(path) {
+  CheckWritable(m_db, path);
+  PrepareLibrarySchema(m_db);
+}
+
+std::string SqliteLibraryIndex::Describe() const { return "SQLite file " + m_path; }
+
+std::unique_ptr<IndexUpdate> SqliteLibraryIndex::BeginUpdate() {
+  return std::make_unique<SqliteUpdate>(m_mutex, m_db);
+}
+
+std::vector<Track> SqliteLibraryIndex::Search(std::string_view query, int limit) {
+  const auto expression = FtsMatchExpression(query);
+  std::lock_guard lock(m_mutex);
+  return TrackStore(m_db).Search(expression, limit);
+}
+
+std::optional<Track> SqliteLibraryIndex::Find(const std::string& path) {
+  std::lock_guard lock(m_mutex);
+  return TrackStore(m_db).Find(path);
+}
+
+void SqliteLibraryIndex::AddInvitation(const std::string& name,
+                                       const std::array<std::string, 4>& emails) {
+  std::lock_guard lock(m_mutex);
+  CommunityStore(m_db).AddInvitation(name, emails);
+}
+
+void SqliteLibraryIndex::AddFeedback(const std::string& text) {
+  std::lock_guard lock(m_mutex);
+  CommunityStore(m_db).AddFeedback(text);
+}
