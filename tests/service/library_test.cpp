@@ -263,7 +263,10 @@ TEST_P(LibraryTest, FindsAndAnswersTextInEveryScript) {
       {"%E3%81%95%E3%81%8F%E3%82%89", {japanese}},           // "さくら": file name only
       {"%CF%89%CE%B4%CE%AE", {symbols}},                     // "ωδή": album, lower case
       {"gr%C3%BC%C3%9F", {symbols}},                         // "grüß"
-      {"gruss", {}},  // unicode61 folds case and removes accents, but keeps ß
+      // SQLite's unicode61 folds case and removes accents but keeps ß;
+      // PostgreSQL's unaccent makes it "ss".
+      {"gruss",
+       GetParam() == Backend::Postgres ? std::set<std::string>{symbols} : std::set<std::string>{}},
       {"%D0%BA%D0%B8%D0%BD%D0%BE%20joga", {}},  // all the words must occur
   };
   for (const auto& c : cases) EXPECT_EQ(UrlsIn(Search(library, c.query)), c.urls) << c.query;

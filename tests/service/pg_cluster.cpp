@@ -94,9 +94,13 @@ PgCluster::PgCluster() {
     throw std::runtime_error("cannot hand " + m_dir.Path().string() + " to nobody");
   const auto data = m_dir.Path() / "data";
   const auto log = m_dir.Path() / "postgres.log";
-  RunProgram({bin + "/initdb", "-D", data.string(), "-U", "tunevolt", "--auth=trust", "--no-locale",
-              "-E", "UTF8", "--no-sync", "--no-instructions"},
-             unprivileged, log);
+  // Sorting stays bytewise (C), but character classes follow Unicode, so the
+  // full-text search folds the case of every script, as a UTF-8 database
+  // for real users must.
+  RunProgram(
+      {bin + "/initdb", "-D", data.string(), "-U", "tunevolt", "--auth=trust", "--lc-collate=C",
+       "--lc-ctype=C.UTF-8", "-E", "UTF8", "--no-sync", "--no-instructions"},
+      unprivileged, log);
 
   // The port is free when asked, and taken by postgres a moment later;
   // another process may take it in between, so a few tries.
