@@ -36,12 +36,27 @@ sigset_t HandledSignals() {
 
 }  // namespace
 
+// The index command: the scan a serving instance makes at start, alone.
+int UpdateIndexAndExit(const Options& options) {
+  try {
+    const Library library(
+        LibraryOptions{options.libraryDir, options.libraryDb, {}, options.followSymlinks});
+    std::cerr << "tunevolt-service: " << library.DescribeStore() << ": "
+              << DescribeIndex(library.LastIndexReport(), options.libraryDir) << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tunevolt-service: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const auto parsed = ParseCommandLine({argv + 1, argv + argc});
   if (!parsed.options) {
     (parsed.help ? std::cout : std::cerr) << parsed.message;
     return parsed.help ? 0 : 2;
   }
+  if (parsed.options->indexOnly) return UpdateIndexAndExit(*parsed.options);
 
   // Blocked before any thread exists, so every thread inherits the mask
   // and the signals wait for sigwait below instead of interrupting a
@@ -55,8 +70,14 @@ int main(int argc, char** argv) {
     Service service(*parsed.options);
     if (!parsed.options->portFile.empty()) WritePortFile(parsed.options->portFile, service.Port());
     if (const auto* library = service.GetLibrary()) {
-      std::cerr << "tunevolt-service: "
-                << DescribeIndex(library->LastIndexReport(), parsed.options->libraryDir) << "\n";
+      std::cerr << "tunevolt-service: " << library->DescribeStore() << ": "
+                << (library->HasFolder()
+                        ? DescribeIndex(library->LastIndexReport(), parsed.options->libraryDir)
+                        : std::string("serving the index as the index command keeps it"))
+                << (parsed.options->filesBaseUrl.empty()
+                        ? std::string()
+                        : ", files at " + parsed.options->filesBaseUrl)
+                << "\n";
     }
     std::cerr << "tunevolt-service: listening on " << parsed.options->bindAddress << ":"
               << service.Port() << (parsed.options->control ? " (control on)" : "") << "\n";

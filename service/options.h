@@ -5,6 +5,8 @@
 #include <vector>
 
 struct Options {
+  // "tunevolt-service index ...": bring the index up to date and exit.
+  bool indexOnly = false;
   std::string bindAddress = "127.0.0.1";
   int port = 0;  // 0: the system picks a free port; see portFile
   std::string portFile;
@@ -16,9 +18,15 @@ struct Options {
   std::string filesHost = "files.tunevolt.example";  // normalized with NormalizeAuthority
   // Library mode: the MP3 files below libraryDir answer the searches and
   // are served on filesHost; libraryDb keeps their index and the
-  // invitations and feedback received. Both or neither.
+  // invitations and feedback received. Both or neither, except that a
+  // PostgreSQL database may be given alone: then another process (the
+  // index command) keeps the index up to date, and this one only serves.
   std::string libraryDir;
   std::string libraryDb;
+  // Where another server (nginx, a CDN) serves the library folder, ending
+  // in '/': the answers' file URLs start with it, and no file is served
+  // here. Empty: files are served here, on filesHost.
+  std::string filesBaseUrl;
   // Index and serve files whose real location is outside libraryDir.
   bool followSymlinks = false;
 };

@@ -46,10 +46,11 @@ std::optional<ProxyTarget> DirectTarget(const httplib::Request& req) {
 // Indexes the folder before the service answers, so the first search
 // already sees every file.
 std::unique_ptr<Library> OpenLibrary(const Options& options) {
-  if (options.libraryDir.empty()) return nullptr;
-  return std::make_unique<Library>(LibraryOptions{options.libraryDir, options.libraryDb,
-                                                  "http://" + options.filesHost + "/",
-                                                  options.followSymlinks});
+  if (options.libraryDb.empty()) return nullptr;
+  const auto filesUrl =
+      options.filesBaseUrl.empty() ? "http://" + options.filesHost + "/" : options.filesBaseUrl;
+  return std::make_unique<Library>(
+      LibraryOptions{options.libraryDir, options.libraryDb, filesUrl, options.followSymlinks});
 }
 
 HttpServerLimits LimitsFor(const Options& options) {
@@ -79,7 +80,9 @@ Service::Service(Options options)
       m_accessLog(m_options.accessLog),
       m_library(OpenLibrary(m_options)),
       m_proxyRoutes(MakeProxyRoutes(m_options, m_script, m_library.get(), m_communityLimiter)),
-      m_files(m_script, m_library.get(), m_options.filesHost, m_openFileAnswers) {
+      // Files served by another server are not served here as well.
+      m_files(m_script, m_options.filesBaseUrl.empty() ? m_library.get() : nullptr,
+              m_options.filesHost, m_openFileAnswers) {
   if (m_options.control) m_controlRoutes = MakeControlRoutes(m_script, m_log, m_openFileAnswers);
 
   // Absolute-form targets arrive whole in req.path, which no pattern of
@@ -107,7 +110,7 @@ void Service::Stop() {
 
 void Service::Refresh() {
   m_accessLog.Reopen();
-  if (!m_library) return;
+  if (!m_library || !m_library->HasFolder()) return;
   try {
     const auto report = m_library->Rescan();
     std::cerr << "tunevolt-service: " << DescribeIndex(report, m_options.libraryDir) << "\n";

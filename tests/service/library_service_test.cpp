@@ -178,3 +178,58 @@ TEST(LibraryOptions, FolderAndDatabaseGoTogether) {
 }
 
 }  // namespace
+
+TEST(LibraryOptions, IndexCommandServeOnlyAndFilesElsewhere) {
+  const struct {
+    std::vector<std::string> args;
+    bool indexOnly;
+    std::string libraryDir;
+    std::string filesBaseUrl;
+  } valid[] = {
+      {{"index", "--library", "/srv/music", "--db", "postgresql://u@db.example/tv"},
+       true,
+       "/srv/music",
+       ""},
+      {{"index", "--library=/srv/music", "--db=/var/lib/t.sqlite", "--follow-symlinks"},
+       true,
+       "/srv/music",
+       ""},
+      // PostgreSQL alone: the index command keeps the index, this only serves.
+      {{"--db", "postgresql://u@db.example/tv"}, false, "", ""},
+      {{"--db", "postgres://db.example/tv", "--files-base-url", "http://files.example.org"},
+       false,
+       "",
+       "http://files.example.org/"},
+      {{"--library", "/srv/music", "--db", "/tmp/x.sqlite",
+        "--files-base-url=http://cdn.example/m/"},
+       false,
+       "/srv/music",
+       "http://cdn.example/m/"},
+  };
+  for (const auto& c : valid) {
+    const auto parsed = ParseCommandLine(c.args);
+    ASSERT_TRUE(parsed.options) << c.args.front() << ": " << parsed.message;
+    EXPECT_EQ(parsed.options->indexOnly, c.indexOnly) << c.args.front();
+    EXPECT_EQ(parsed.options->libraryDir, c.libraryDir) << c.args.front();
+    EXPECT_EQ(parsed.options->filesBaseUrl, c.filesBaseUrl) << c.args.front();
+  }
+
+  const std::vector<std::string> invalid[] = {
+      {"index"},
+      {"index", "--db", "postgresql://db.example/tv"},
+      {"index", "--library", "/srv/music"},
+      {"index", "--library", "/srv/music", "--db", "/tmp/x.sqlite", "--port", "80"},
+      {"index", "--library", "/srv/music", "--db", "/tmp/x.sqlite", "--control"},
+      {"--db", "postgresql://db.example/tv", "--follow-symlinks"},
+      {"--files-base-url", "http://files.example.org/"},
+      {"--db", "postgresql://db.example/tv", "--files-base-url", "ftp://files.example.org/"},
+      {"--db", "postgresql://db.example/tv", "--files-base-url", "http://"},
+      {"--db", "postgresql://db.example/tv", "--files-base-url", "http://a b.example/"},
+      {"--db", "postgresql://db.example/tv", "--files-base-url", "http://a.example/|x"},
+  };
+  for (const auto& args : invalid) {
+    const auto parsed = ParseCommandLine(args);
+    EXPECT_FALSE(parsed.options) << args.back();
+    EXPECT_NE(parsed.message.find("usage:"), std::string::npos) << args.back();
+  }
+}
