@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "client_address.h"
 #include "library_index.h"
 #include "number_text.h"
 #include "proxy_target.h"
@@ -51,6 +52,7 @@ std::string UsageText() {
   return "usage: tunevolt-service [--bind ADDR] [--port N] [--port-file FILE]\n"
          "                        [--service-host H] [--home-host H] [--control] [--log FILE]\n"
          "                        [--access-log FILE] [--files-host H | --files-base-url URL]\n"
+         "                        [--trusted-proxy ADDR[,ADDR...]]\n"
          "                        [--library DIR --db DB [--follow-symlinks] | --db PGURI]\n"
          "       tunevolt-service index --library DIR --db DB [--follow-symlinks]\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
@@ -74,6 +76,8 @@ std::string UsageText() {
          "                     process only serves it\n"
          "  --files-base-url URL  another server serves the library folder at URL\n"
          "                     (http://...): answers point there, no file is served here\n"
+         "  --trusted-proxy A  load balancers (A, or A,B,...) whose X-Forwarded-For\n"
+         "                     names the client, for the per-client limits\n"
          "  --follow-symlinks  also index and serve files whose real location is\n"
          "                     outside the library folder\n"
          "SIGHUP reopens the access log and brings the index up to date.\n"
@@ -85,6 +89,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::string serviceHost = TUNEVOLT_SERVICE_HOST;
   std::string homeHost = TUNEVOLT_HOME_HOST;
   std::string portText = "0";
+  std::string trustedProxies;
   const std::map<std::string, std::string*> withValue{
       {"--bind", &options.bindAddress},
       {"--port", &portText},
@@ -97,6 +102,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--library", &options.libraryDir},
       {"--db", &options.libraryDb},
       {"--files-base-url", &options.filesBaseUrl},
+      {"--trusted-proxy", &trustedProxies},
   };
   const bool indexCommand = !args.empty() && args.front() == "index";
   std::set<std::string> given;
@@ -132,6 +138,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   options.homeHost = NormalizeAuthority(homeHost);
   if (options.filesHost.empty()) return UsageError("host names cannot be empty");
   options.filesHost = NormalizeAuthority(options.filesHost);
+  options.trustedProxies = SplitAddressList(trustedProxies);
   if (indexCommand) return CheckIndexCommand(std::move(options), given);
   const bool serveOnly = options.libraryDir.empty() && IsPostgresUri(options.libraryDb);
   if (options.libraryDir.empty() != options.libraryDb.empty() && !serveOnly)

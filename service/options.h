@@ -27,6 +27,9 @@ struct Options {
   // in '/': the answers' file URLs start with it, and no file is served
   // here. Empty: files are served here, on filesHost.
   std::string filesBaseUrl;
+  // Load balancers whose X-Forwarded-For names the client, for the limit
+  // on invitations and feedback per client.
+  std::vector<std::string> trustedProxies;
   // Index and serve files whose real location is outside libraryDir.
   bool followSymlinks = false;
 };

@@ -1,5 +1,6 @@
 #include "proxy_routes.h"
 
+#include "client_address.h"
 #include "script_paths.h"
 #include "site_pages.h"
 
@@ -19,13 +20,16 @@ std::string_view RawQuery(const httplib::Request& req) {
 // at most so many a minute from one client; a store that fails is said in
 // the service's own output and answered 503, never passed over.
 RouteHandler CommunityScript(Library* library, RateLimiter& limiter,
+                             const std::vector<std::string>& trustedProxies,
                              void (Library::*record)(std::string_view), RouteHandler answer) {
-  return [=, &limiter](const httplib::Request& req, httplib::Response& res) {
+  return [=, &limiter, &trustedProxies](const httplib::Request& req, httplib::Response& res) {
     if (req.method != "GET") {
       answer(req, res);
       return;
     }
-    if (!limiter.Allow(req.remote_addr)) {
+    const auto client =
+        ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"), trustedProxies);
+    if (!limiter.Allow(client)) {
       AnswerText(res, 429, "too many requests, try again in a minute\n");
       return;
     }
@@ -33,8 +37,8 @@ RouteHandler CommunityScript(Library* library, RateLimiter& limiter,
       try {
         (library->*record)(RawQuery(req));
       } catch (const std::exception& error) {
-        std::cerr << "tunevolt-service: cannot store what " << req.remote_addr
-                  << " sent: " << error.what() << "\n";
+        std::cerr << "tunevolt-service: cannot store what " << client << " sent: " << error.what()
+                  << "\n";
         AnswerText(res, 503, "cannot store this now, try again later\n");
         return;
       }
@@ -68,9 +72,11 @@ std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& sc
        }},
       {options.serviceHost, std::string(kAdsScript), ServeAdsPage},
       {options.serviceHost, std::string(kInvitationScript),
-       CommunityScript(library, limiter, &Library::RecordInvitation, ServeInvitationScript)},
+       CommunityScript(library, limiter, options.trustedProxies, &Library::RecordInvitation,
+                       ServeInvitationScript)},
       {options.serviceHost, std::string(kFeedbackScript),
-       CommunityScript(library, limiter, &Library::RecordFeedback, ServeFeedbackScript)},
+       CommunityScript(library, limiter, options.trustedProxies, &Library::RecordFeedback,
+                       ServeFeedbackScript)},
       {options.homeHost, std::string(kHomePage), ServeHomePage},
       {options.homeHost, std::string(kHelpPage), ServeHelpPage},
   };

@@ -206,6 +206,8 @@ TEST(LibraryOptions, IndexCommandServeOnlyAndFilesElsewhere) {
        "/srv/music",
        "http://cdn.example/m/"},
   };
+  EXPECT_EQ(ParseCommandLine({"--trusted-proxy", "127.0.0.1, 10.0.0.2"}).options->trustedProxies,
+            (std::vector<std::string>{"127.0.0.1", "10.0.0.2"}));
   for (const auto& c : valid) {
     const auto parsed = ParseCommandLine(c.args);
     ASSERT_TRUE(parsed.options) << c.args.front() << ": " << parsed.message;
