@@ -176,78 +176,54 @@ std::string TsQueryText(std::string_view query) {
   return text;
 }
 
-PgLibraryIndex::PgLibraryIndex(std::string uri) : m_uri(std::move(uri)) {
-  auto db = Connect();
-  try {
-    PrepareSchema(*db);
-  } catch (const PgError& error) {
-    throw std::runtime_error(Describe() + ": " + error.what());
-  }
-  ++m_open;
-  GiveBack(std::move(db));
-}
+namespace {
 
-std::string PgLibraryIndex::Describe() const {
-  return "PostgreSQL database " + DescribePostgresUri(m_uri);
-}
-
-std::unique_ptr<PgConnection> PgLibraryIndex::Connect() const {
-  auto db = std::make_unique<PgConnection>(m_uri);
+std::unique_ptr<PgConnection> Connect(const std::string& uri) {
+  auto db = std::make_unique<PgConnection>(uri);
   // A search that somehow takes long gives up rather than holding a
   // worker and a connection; the indexer's update is not bounded.
   db->Execute("SET statement_timeout = '5s'");
   return db;
 }
 
-PgLibraryIndex::Lease PgLibraryIndex::Borrow() {
-  std::unique_lock lock(m_mutex);
-  m_returned.wait(lock, [this] { return !m_idle.empty() || m_open < kMaxConnections; });
-  if (!m_idle.empty()) {
-    auto db = std::move(m_idle.back());
-    m_idle.pop_back();
-    return Lease(*this, std::move(db));
-  }
-  ++m_open;
-  lock.unlock();
+// A connection goes back to the pool only unbroken and outside any
+// transaction.
+bool Reusable(const PgConnection& db) {
+  return !db.Broken() && PQtransactionStatus(db.Get()) == PQTRANS_IDLE;
+}
+
+}  // namespace
+
+PgLibraryIndex::PgLibraryIndex(std::string uri)
+    : m_uri(std::move(uri)),
+      m_pool(
+          kMaxConnections, [this] { return Connect(m_uri); }, Reusable) {
+  auto db = m_pool.Borrow();
   try {
-    return Lease(*this, Connect());
-  } catch (...) {
-    lock.lock();
-    --m_open;
-    m_returned.notify_one();
-    throw;
+    PrepareSchema(*db);
+  } catch (const PgError& error) {
+    throw std::runtime_error(Describe() + ": " + error.what());
   }
 }
 
-void PgLibraryIndex::GiveBack(std::unique_ptr<PgConnection> connection) {
-  std::lock_guard lock(m_mutex);
-  if (connection && !connection->Broken() &&
-      PQtransactionStatus(connection->Get()) == PQTRANS_IDLE) {
-    m_idle.push_back(std::move(connection));
-  } else {
-    --m_open;
-  }
-  m_returned.notify_one();
-}
-
-PgLibraryIndex::Lease::~Lease() {
-  if (m_connection) m_owner.GiveBack(std::move(m_connection));
+std::string PgLibraryIndex::Describe() const {
+  return "PostgreSQL database " + DescribePostgresUri(m_uri);
 }
 
 template <typename Read>
 auto PgLibraryIndex::Reading(Read read) {
   try {
-    auto db = Borrow();
+    auto db = m_pool.Borrow();
     return read(*db);
   } catch (const PgError& error) {
     if (!error.ConnectionLost()) throw;
   }
-  auto db = Borrow();
+  auto db = m_pool.Borrow();
   return read(*db);
 }
 
 std::unique_ptr<IndexUpdate> PgLibraryIndex::BeginUpdate() {
-  return std::make_unique<PgUpdate>(Borrow());
+  return std::make_unique<PgUpdate>(m_pool.Borrow());
 }
 
 std::vector<Track> PgLibraryIndex::Search(std::string_view query, int limit) {
@@ -280,12 +256,12 @@ std::optional<Track> PgLibraryIndex::Find(const std::string& path) {
 
 void PgLibraryIndex::AddInvitation(const std::string& name,
                                    const std::array<std::string, 4>& emails) {
-  Borrow()->Query(
+  m_pool.Borrow()->Query(
       "INSERT INTO invitations (name, email1, email2, email3, email4)"
       " VALUES ($1, $2, $3, $4, $5)",
       PgParams().Text(name).Text(emails[0]).Text(emails[1]).Text(emails[2]).Text(emails[3]));
 }
 
 void PgLibraryIndex::AddFeedback(const std::string& text) {
-  Borrow()->Query("INSERT INTO feedback (text) VALUES ($1)", PgParams().Text(text));
+  m_pool.Borrow()->Query("INSERT INTO feedback (text) VALUES ($1)", PgParams().Text(text));
 }

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "connection_pool.h"
 #include "library_index.h"
 #include "pg_handles.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <string_view>
-#include <vector>
 
 // The text of a tsquery that asks for every word of what a user typed:
 // each word quoted as a lexeme (quotes and backslashes escaped, so no
@@ -39,38 +37,14 @@ class PgLibraryIndex : public LibraryIndex {
   // server; the workers wait for one instead.
   static constexpr std::size_t kMaxConnections = 12;
 
-  // A connection borrowed from the pool, given back when the lease goes
-  // unless it broke, so a server restart costs one failed statement.
-  class Lease {
-   public:
-    Lease(PgLibraryIndex& owner, std::unique_ptr<PgConnection> connection)
-        : m_owner(owner), m_connection(std::move(connection)) {}
-    Lease(Lease&& other) noexcept
-        : m_owner(other.m_owner), m_connection(std::move(other.m_connection)) {}
-    ~Lease();
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    Lease& operator=(Lease&&) = delete;
-    PgConnection& operator*() const { return *m_connection; }
-    PgConnection* operator->() const { return m_connection.get(); }
-
-   private:
-    PgLibraryIndex& m_owner;
-    std::unique_ptr<PgConnection> m_connection;
-  };
-  Lease Borrow();
+  using Lease = ConnectionPool<PgConnection>::Lease;
 
  private:
-  std::unique_ptr<PgConnection> Connect() const;
-  void GiveBack(std::unique_ptr<PgConnection> connection);
   // Runs a statement that only reads, once more on a new connection when
-  // the first one broke under it.
+  // the first one broke under it (a server restart costs one failure).
   template <typename Read>
   auto Reading(Read read);
 
   std::string m_uri;
-  std::mutex m_mutex;
-  std::condition_variable m_returned;
-  std::vector<std::unique_ptr<PgConnection>> m_idle;
-  std::size_t m_open = 0;
+  ConnectionPool<PgConnection> m_pool;
 };

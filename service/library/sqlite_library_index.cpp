@@ -39,7 +39,12 @@ class SqliteUpdate : public IndexUpdate {
 
 }  // namespace
 
-SqliteLibraryIndex::SqliteLibraryIndex(const std::string& path) : m_path(path), m_db(path) {
+SqliteLibraryIndex::SqliteLibraryIndex(const std::string& path)
+    : m_path(path),
+      m_db(path),
+      m_readers(
+          kMaxReaders, [this] { return std::make_unique<Database>(m_path); },
+          [](const Database&) { return true; }) {
   CheckWritable(m_db, path);
   PrepareLibrarySchema(m_db);
 }
@@ -52,13 +57,13 @@ std::unique_ptr<IndexUpdate> SqliteLibraryIndex::BeginUpdate() {
 
 std::vector<Track> SqliteLibraryIndex::Search(std::string_view query, int limit) {
   const auto expression = FtsMatchExpression(query);
-  std::lock_guard lock(m_mutex);
-  return TrackStore(m_db).Search(expression, limit);
+  const auto db = m_readers.Borrow();
+  return TrackStore(*db).Search(expression, limit);
 }
 
 std::optional<Track> SqliteLibraryIndex::Find(const std::string& path) {
-  std::lock_guard lock(m_mutex);
-  return TrackStore(m_db).Find(path);
+  const auto db = m_readers.Borrow();
+  return TrackStore(*db).Find(path);
 }
 
 void SqliteLibraryIndex::AddInvitation(const std::string& name,

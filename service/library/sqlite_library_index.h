@@ -1,13 +1,16 @@
 #pragma once
 
+#include "connection_pool.h"
 #include "library_index.h"
 #include "sqlite_handles.h"
 
 #include <mutex>
 
 // The embedded store: one SQLite file, searched through its FTS5 table.
-// One connection serves every worker, one call at a time; an update holds
-// it until it is committed or dropped, so searches wait for a rescan.
+// Writes (an update, invitations, feedback) go through one connection, one
+// at a time; searches run side by side on connections of their own, and
+// go on during an update, seeing the index as it was until the update is
+// committed (the file is in WAL mode).
 class SqliteLibraryIndex : public LibraryIndex {
  public:
   explicit SqliteLibraryIndex(const std::string& path);
@@ -20,7 +23,11 @@ class SqliteLibraryIndex : public LibraryIndex {
   void AddFeedback(const std::string& text) override;
 
  private:
+  // Enough readers for the cores of a small machine and then some.
+  static constexpr std::size_t kMaxReaders = 8;
+
   std::string m_path;
-  std::mutex m_mutex;
+  std::mutex m_mutex;  // over m_db
   Database m_db;
+  ConnectionPool<Database> m_readers;
 };

@@ -303,6 +303,34 @@ TEST_P(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
   EXPECT_EQ(UrlsIn(Search(library, "down")), std::set<std::string>{});
 }
 
+// Searches do not wait for an update, and see the index as it was until
+// the update is committed.
+TEST_P(LibraryTest, SearchesGoOnDuringAnUpdate) {
+  Open();
+  const auto index = OpenLibraryIndex(m_database);
+  const auto paths = [&] {
+    std::set<std::string> found;
+    for (const auto& track : index->Search("river", Library::kMaxResults)) found.insert(track.path);
+    return found;
+  };
+  const std::set<std::string> both{"river_song.mp3", "misc/river-sounds.mp3"};
+  ASSERT_EQ(paths(), both);
+  {
+    const auto update = index->BeginUpdate();
+    update->Remove("river_song.mp3");
+    EXPECT_EQ(paths(), both);
+    EXPECT_TRUE(index->Find("river_song.mp3"));
+    update->Commit();
+  }
+  EXPECT_EQ(paths(), std::set<std::string>{"misc/river-sounds.mp3"});
+  {
+    // Dropped without a commit: nothing changes.
+    const auto update = index->BeginUpdate();
+    update->Remove("misc/river-sounds.mp3");
+  }
+  EXPECT_EQ(paths(), std::set<std::string>{"misc/river-sounds.mp3"});
+}
+
 TEST_P(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
   {
     Library library = Open();
