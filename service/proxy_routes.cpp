@@ -47,6 +47,20 @@ RouteHandler CommunityScript(Library* library, RateLimiter& limiter,
   };
 }
 
+// A shared database can go away under a running service (restarted,
+// unreachable): that is said in the service's output and answered 503, a
+// status the program and a load balancer both take as "not now".
+void AnswerSearch(Library& library, const httplib::Request& req, httplib::Response& res) {
+  try {
+    // The index speaks UTF-8; scripted answers are whatever a test wrote.
+    AnswerText(res, 200, library.AnswerSearch(RawQuery(req)), "text/plain; charset=utf-8");
+  } catch (const std::exception& error) {
+    std::cerr << "tunevolt-service: cannot search for " << req.remote_addr << ": " << error.what()
+              << "\n";
+    AnswerText(res, 503, "cannot search now, try again later\n");
+  }
+}
+
 }  // namespace
 
 std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& script,
@@ -60,8 +74,7 @@ std::vector<ProxyRoute> MakeProxyRoutes(const Options& options, const Script& sc
            script.WaitSearchDelay();
            AnswerText(res, 200, *scripted);
          } else if (library) {
-           // The index speaks UTF-8; scripted answers are whatever a test wrote.
-           AnswerText(res, 200, library->AnswerSearch(RawQuery(req)), "text/plain; charset=utf-8");
+           AnswerSearch(*library, req, res);
          } else {
            AnswerText(res, 200, script.SearchBody());
          }

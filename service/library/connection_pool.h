@@ -63,6 +63,16 @@ class ConnectionPool {
     }
   }
 
+  // Closes the idle connections: after the server went away under one of
+  // them, the others are most likely broken too, and only the next
+  // statement on each would tell.
+  void DropIdle() {
+    std::lock_guard lock(m_mutex);
+    m_count -= m_idle.size();
+    m_idle.clear();
+    m_returned.notify_all();
+  }
+
  private:
   void GiveBack(std::unique_ptr<Connection> connection) {
     const bool keep = m_reusable(*connection);

@@ -217,9 +217,24 @@ auto PgLibraryIndex::Reading(Read read) {
     return read(*db);
   } catch (const PgError& error) {
     if (!error.ConnectionLost()) throw;
+    m_pool.DropIdle();
   }
   auto db = m_pool.Borrow();
   return read(*db);
+}
+
+// A write is not tried again: whether a statement whose connection broke
+// was committed cannot be known, and an invitation is better lost (the
+// user is told) than sent twice.
+template <typename Write>
+void PgLibraryIndex::Writing(Write write) {
+  try {
+    auto db = m_pool.Borrow();
+    write(*db);
+  } catch (const PgError& error) {
+    if (error.ConnectionLost()) m_pool.DropIdle();
+    throw;
+  }
 }
 
 std::unique_ptr<IndexUpdate> PgLibraryIndex::BeginUpdate() {
@@ -256,12 +271,16 @@ std::optional<Track> PgLibraryIndex::Find(const std::string& path) {
 
 void PgLibraryIndex::AddInvitation(const std::string& name,
                                    const std::array<std::string, 4>& emails) {
-  m_pool.Borrow()->Query(
-      "INSERT INTO invitations (name, email1, email2, email3, email4)"
-      " VALUES ($1, $2, $3, $4, $5)",
-      PgParams().Text(name).Text(emails[0]).Text(emails[1]).Text(emails[2]).Text(emails[3]));
+  Writing([&](PgConnection& db) {
+    db.Query(
+        "INSERT INTO invitations (name, email1, email2, email3, email4)"
+        " VALUES ($1, $2, $3, $4, $5)",
+        PgParams().Text(name).Text(emails[0]).Text(emails[1]).Text(emails[2]).Text(emails[3]));
+  });
 }
 
 void PgLibraryIndex::AddFeedback(const std::string& text) {
-  m_pool.Borrow()->Query("INSERT INTO feedback (text) VALUES ($1)", PgParams().Text(text));
+  Writing([&](PgConnection& db) {
+    db.Query("INSERT INTO feedback (text) VALUES ($1)", PgParams().Text(text));
+  });
 }

@@ -44,6 +44,8 @@ class PgLibraryIndex : public LibraryIndex {
   // the first one broke under it (a server restart costs one failure).
   template <typename Read>
   auto Reading(Read read);
+  template <typename Write>
+  void Writing(Write write);
 
   std::string m_uri;
   ConnectionPool<PgConnection> m_pool;

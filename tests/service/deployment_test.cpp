@@ -8,6 +8,7 @@
 // without a proxy, is checked to get the same answer.
 #include "mp3_maker.h"
 #include "pg_cluster.h"
+#include "pg_handles.h"
 #include "service_process.h"
 
 #include "search/answer_parser.h"
@@ -259,6 +260,38 @@ TEST_F(DeploymentTest, NginxBalancesTwoInstancesOnPostgresAndServesTheFiles) {
   EXPECT_LT(stoppedAt, kClients * kPerClient);
   EXPECT_EQ(done, kClients * kPerClient);
   EXPECT_EQ(failed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shared database restarts under a serving instance: while it is down
+// a search is answered 503 (the instance lives on), and once it is back
+// searches and feedback work again, without restarting the instance.
+TEST_F(DeploymentTest, AnInstanceOutlivesADatabaseRestart) {
+  PgCluster cluster;
+  const auto database = cluster.NewDatabase();
+  RunProgram({TUNEVOLT_SERVICE_EXE, "index", "--library", Music().string(), "--db", database},
+             false, m_dir.Path() / "index.log");
+  ServiceProcess instance({"--db", database, "--files-base-url", kFilesUrl});
+  const auto status = [&](const std::string& url) {
+    const auto answer = ProxiedGet(instance.Port(), url);
+    return answer ? answer->status : 0;
+  };
+  const auto before = BodyOf(instance.Port(), SearchUrl("blue"));
+  ASSERT_EQ(ParseSearchAnswer(before).rows.size(), 2u) << before;
+
+  cluster.Stop();
+  EXPECT_EQ(status(SearchUrl("blue")), 503);
+  EXPECT_EQ(status("http://" + kSearchHost + "/mp3/email/feedback.cgi?fb=lost"), 503);
+
+  cluster.Start();
+  EXPECT_EQ(BodyOf(instance.Port(), SearchUrl("blue")), before);
+  EXPECT_EQ(status("http://" + kSearchHost + "/mp3/email/feedback.cgi?fb=kept"), 200);
+  const auto feedback = PgConnection(database).Query("SELECT text FROM feedback");
+  ASSERT_EQ(feedback.Rows(), 1);
+  EXPECT_EQ(feedback.Bytes(0, 0), "kept");
 }
 
 }  // namespace

@@ -86,31 +86,34 @@ void RunProgram(const std::vector<std::string>& args, bool asUnprivileged, const
     throw std::runtime_error(args.front() + " failed: " + Tail(output));
 }
 
-PgCluster::PgCluster() {
-  const std::string bin = TUNEVOLT_PG_BINDIR;
-  const bool unprivileged = RunningAsRoot();
-  if (unprivileged &&
+PgCluster::PgCluster() : m_unprivileged(RunningAsRoot()) {
+  if (m_unprivileged &&
       chown(m_dir.Path().c_str(), Unprivileged().pw_uid, Unprivileged().pw_gid) != 0)
     throw std::runtime_error("cannot hand " + m_dir.Path().string() + " to nobody");
-  const auto data = m_dir.Path() / "data";
-  const auto log = m_dir.Path() / "postgres.log";
   // Sorting stays bytewise (C), but character classes follow Unicode, so the
   // full-text search folds the case of every script, as a UTF-8 database
   // for real users must.
-  RunProgram(
-      {bin + "/initdb", "-D", data.string(), "-U", "tunevolt", "--auth=trust", "--lc-collate=C",
-       "--lc-ctype=C.UTF-8", "-E", "UTF8", "--no-sync", "--no-instructions"},
-      unprivileged, log);
+  RunProgram({std::string(TUNEVOLT_PG_BINDIR) + "/initdb", "-D", (m_dir.Path() / "data").string(),
+              "-U", "tunevolt", "--auth=trust", "--lc-collate=C", "--lc-ctype=C.UTF-8", "-E",
+              "UTF8", "--no-sync", "--no-instructions"},
+             m_unprivileged, m_dir.Path() / "postgres.log");
+  Start();
+}
 
+void PgCluster::Start() {
+  const auto log = m_dir.Path() / "postgres.log";
   // The port is free when asked, and taken by postgres a moment later;
-  // another process may take it in between, so a few tries.
+  // another process may take it in between, so a few tries. A restart
+  // keeps its port.
+  const bool restart = m_port != 0;
   for (int attempt = 0; attempt < 3 && m_pid < 0; ++attempt) {
-    m_port = FreeLoopbackPort();
+    if (!restart) m_port = FreeLoopbackPort();
     const pid_t pid =
-        StartProgram({bin + "/postgres", "-D", data.string(), "-p", std::to_string(m_port), "-k",
+        StartProgram({std::string(TUNEVOLT_PG_BINDIR) + "/postgres", "-D",
+                      (m_dir.Path() / "data").string(), "-p", std::to_string(m_port), "-k",
                       m_dir.Path().string(), "-c", "listen_addresses=127.0.0.1", "-c", "fsync=off",
                       "-c", "synchronous_commit=off", "-c", "full_page_writes=off"},
-                     unprivileged, log);
+                     m_unprivileged, log);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
       if (PQping(Uri().c_str()) == PQPING_OK) {
@@ -129,11 +132,15 @@ PgCluster::PgCluster() {
   if (m_pid < 0) throw std::runtime_error("postgres did not start: " + Tail(log));
 }
 
-PgCluster::~PgCluster() {
+void PgCluster::Stop() {
+  if (m_pid <= 0) return;
   // SIGINT: the fast shutdown, which ends the sessions still open.
   kill(m_pid, SIGINT);
   waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
 }
+
+PgCluster::~PgCluster() { Stop(); }
 
 std::string PgCluster::Uri(const std::string& database) const {
   return "postgresql://tunevolt@127.0.0.1:" + std::to_string(m_port) + "/" + database;

@@ -34,12 +34,17 @@ class PgCluster {
   PgCluster& operator=(const PgCluster&) = delete;
 
   int Port() const { return m_port; }
+  // Stops the server (a fast shutdown, ending open sessions) and starts it
+  // again on the same port and data.
+  void Stop();
+  void Start();
   std::string Uri(const std::string& database = "postgres") const;
   // A new, empty database of the cluster; its URI.
   std::string NewDatabase();
 
  private:
   TempDir m_dir;
+  bool m_unprivileged;
   pid_t m_pid = -1;
   int m_port = 0;
   int m_databases = 0;
