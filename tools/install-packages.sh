@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
   googletest
   libcpp-httplib-dev libsqlite3-dev libtag1-dev libssl-dev
-  libpq-dev postgresql-15 nginx
+  libpq-dev postgresql-15 nginx wrk sqlite3
   wine wine32:i386 wine64 fonts-wine
   xvfb x11-utils imagemagick
   espeak-ng lame zip nsis fonts-wqy-microhei
