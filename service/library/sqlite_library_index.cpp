@@ -37,13 +37,33 @@ class SqliteUpdate : public IndexUpdate {
   TrackStore m_store;
 };
 
+// Searches read many pages of the full-text index: mapped, the pages are
+// not copied into each reader's own cache first.
+std::unique_ptr<Database> OpenReader(const std::string& path) {
+  auto db = std::make_unique<Database>(path);
+  db->Execute("PRAGMA mmap_size = 4294967296");
+  return db;
+}
+
 }  // namespace
+
+// SQLite counts every allocation under one process-wide lock unless told
+// not to, and with searches on several threads that lock is what they
+// wait on. Only possible before SQLite's first use; later it changes
+// nothing (in the tests, which open databases of their own).
+SqliteLibraryIndex::ProcessSettings::ProcessSettings() {
+  static const bool kDone = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)kDone;
+}
 
 SqliteLibraryIndex::SqliteLibraryIndex(const std::string& path)
     : m_path(path),
       m_db(path),
       m_readers(
-          kMaxReaders, [this] { return std::make_unique<Database>(m_path); },
+          kMaxReaders, [this] { return OpenReader(m_path); },
           [](const Database&) { return true; }) {
   CheckWritable(m_db, path);
   PrepareLibrarySchema(m_db);

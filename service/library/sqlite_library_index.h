@@ -26,6 +26,10 @@ class SqliteLibraryIndex : public LibraryIndex {
   // Enough readers for the cores of a small machine and then some.
   static constexpr std::size_t kMaxReaders = 8;
 
+  // SQLite's process-wide settings, made before the first connection.
+  struct ProcessSettings {
+    ProcessSettings();
+  } m_processSettings;
   std::string m_path;
   std::mutex m_mutex;  // over m_db
   Database m_db;

@@ -69,12 +69,19 @@ std::vector<Track> TrackStore::Search(const std::string& matchExpression, int li
   std::vector<Track> result;
   if (matchExpression.empty()) return result;
   // The path breaks ties, so equal scores come back in the same order
-  // every time.
-  Statement rows(m_db, std::string("SELECT ") + kTrackColumns +
-                           " FROM tracks_text JOIN tracks ON tracks.id = tracks_text.rowid"
-                           " WHERE tracks_text MATCH ?1"
-                           " ORDER BY bm25(tracks_text, 10.0, 4.0, 6.0, 2.0), tracks.path"
-                           " LIMIT ?2");
+  // every time. Only the rows that can make the cut (a score no worse than
+  // the limit-th best) are looked up in tracks: for a common word that is
+  // a few hundred rows instead of thousands.
+  Statement rows(m_db, std::string("WITH ranked AS MATERIALIZED (SELECT rowid,"
+                                   " bm25(tracks_text, 10.0, 4.0, 6.0, 2.0) AS score"
+                                   " FROM tracks_text WHERE tracks_text MATCH ?1),"
+                                   " cut AS (SELECT score FROM ranked ORDER BY score"
+                                   " LIMIT 1 OFFSET ?2 - 1)"
+                                   " SELECT ") +
+                           kTrackColumns +
+                           " FROM ranked JOIN tracks ON tracks.id = ranked.rowid"
+                           " WHERE ranked.score <= coalesce((SELECT score FROM cut), 1e300)"
+                           " ORDER BY ranked.score, tracks.path LIMIT ?2");
   rows.Bind(1, matchExpression).Bind(2, std::int64_t{limit});
   while (rows.Step()) result.push_back(ReadTrack(rows));
   return result;

@@ -331,6 +331,43 @@ TEST_P(LibraryTest, SearchesGoOnDuringAnUpdate) {
   EXPECT_EQ(paths(), std::set<std::string>{"misc/river-sounds.mp3"});
 }
 
+// More matches than an answer holds: the best first, and among equal
+// scores the paths in order, so the cut falls in the same place each time.
+TEST_P(LibraryTest, KeepsTheBestMatchesUpToTheLimitTiesInPathOrder) {
+  const auto index = OpenLibraryIndex(m_database);
+  {
+    const auto update = index->BeginUpdate();
+    for (int i = 0; i < 250; ++i) {
+      Track track;
+      char path[32];
+      std::snprintf(path, sizeof path, "same/%03d.mp3", 249 - i);
+      track.path = path;
+      track.date = "2004-05-01";
+      track.name = "track";
+      track.tags.title = "Same Song";
+      track.tags.album = "Album";
+      track.tags.artist = "Artist";
+      update->Put(track);
+    }
+    Track better;
+    better.path = "zz/better.mp3";
+    better.date = "2004-05-01";
+    better.name = "song";  // "song" in the file name as well
+    better.tags = {"Same Song", "Album", "Artist"};
+    update->Put(better);
+    update->Commit();
+  }
+  const auto found = index->Search("same song", 200);
+  ASSERT_EQ(found.size(), 200u);
+  EXPECT_EQ(found[0].path, "zz/better.mp3");
+  for (std::size_t i = 1; i < found.size(); ++i) {
+    char path[32];
+    std::snprintf(path, sizeof path, "same/%03zu.mp3", i - 1);
+    EXPECT_EQ(found[i].path, path);
+  }
+  EXPECT_EQ(index->Search("same song", 3).back().path, "same/001.mp3");
+}
+
 TEST_P(LibraryTest, StoresInvitationsAndFeedbackDecoded) {
   {
     Library library = Open();
