@@ -13,7 +13,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   xvfb x11-utils imagemagick
   espeak-ng lame zip nsis fonts-wqy-microhei
-  nginx curl
+  curl
 )
 
 missing=()
@@ -34,4 +34,18 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The tests start their own nginx and PostgreSQL on free ports; the system's
+# daemons that the packages would start at once are not wanted (and a taken
+# port 80 would make the install fail), so starting them is refused while
+# installing, unless the machine already has a policy of its own.
+policy=/usr/sbin/policy-rc.d
+own_policy=0
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' >"$policy"
+  chmod +x "$policy"
+  own_policy=1
+fi
+status=0
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || status=$?
+[ "$own_policy" = 1 ] && rm -f "$policy"
+exit "$status"
