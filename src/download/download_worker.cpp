@@ -162,10 +162,14 @@ Attempt TryOnce(TransferContext& transfer) {
   PartialDownloadFile& file = transfer.file;
   const std::uint64_t have = file.Size();
   const bool ranged = have > 0 && file.Info();
-  std::string headers;
+  // One request per connection: a download never has a second request
+  // ready for it, and Wine's Internet library keeps every connection left
+  // open for reuse without reusing it (one socket more per download, for
+  // good; measured).
+  std::string headers = "Connection: close\r\n";
   if (ranged) {
-    headers = "Range: bytes=" + std::to_string(have) + "-\r\nIf-Range: " + file.Info()->validator +
-              "\r\n";
+    headers += "Range: bytes=" + std::to_string(have) + "-\r\nIf-Range: " + file.Info()->validator +
+               "\r\n";
   }
 
   // The file goes to the download folder, not the Internet cache, and comes

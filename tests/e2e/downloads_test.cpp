@@ -6,8 +6,10 @@
 #include "driver/row_actions.h"
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -363,6 +365,112 @@ TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
   EXPECT_TRUE(service_.LogFor(UrlOf("/e2e/queued0.mp3")).empty());
   EXPECT_EQ(service_.LogFor(UrlOf("/e2e/queued")).size(), 9u);
   EXPECT_LE(service_.MaxOpenFileConnections(), 4);
+}
+
+// What the program holds of the system's: kernel handles, windows (every
+// window of its threads, children too) and private memory.
+struct Holdings {
+  DWORD handles = 0;
+  int windows = 0;
+  SIZE_T privateBytes = 0;
+};
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM counts) {
+  auto* count = reinterpret_cast<std::pair<DWORD, int>*>(counts);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != count->first) return TRUE;
+  ++count->second;
+  EnumChildWindows(window, CountWindow, counts);
+  return TRUE;
+}
+
+// The system's list of every process's handles: Wine has no per-process
+// handle count, but keeps this list.
+DWORD HandleCountOf(DWORD processId) {
+  struct Entry {  // SYSTEM_HANDLE_ENTRY
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT value;
+    PVOID object;
+    ULONG access;
+  };
+  using Query = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<Query>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  constexpr ULONG kSystemHandleInformation = 16;
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    ULONG length = 0;
+    const LONG status =
+        query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &length);
+    if (status == 0) break;
+    if (buffer.size() >= (1u << 28)) return 0;
+    buffer.resize(buffer.size() * 2);
+  }
+  const ULONG count = *reinterpret_cast<const ULONG*>(buffer.data());
+  const auto* entries = reinterpret_cast<const Entry*>(buffer.data() + sizeof(ULONG_PTR));
+  DWORD owned = 0;
+  for (ULONG i = 0; i < count; ++i)
+    if (entries[i].ownerPid == processId) ++owned;
+  return owned;
+}
+
+Holdings HoldingsOf(HANDLE process, DWORD processId) {
+  Holdings holdings;
+  holdings.handles = HandleCountOf(processId);
+  std::pair<DWORD, int> counts{processId, 0};
+  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&counts));
+  holdings.windows = counts.second;
+  // The commit charge: the private memory (Wine reports no PrivateUsage).
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory))
+    holdings.privateBytes = memory.PagefileUsage;
+  return holdings;
+}
+
+// Downloads in a row, each window closed when it is done: what one took of
+// the system's comes back when its window closes.
+TEST_F(DownloadsTest, ClosedDownloadWindowsGiveBackTheirHandlesAndWindows) {
+  constexpr int kDownloads = 200;
+  files_.PutFile(kFilesHost, "/e2e/again.mp3", TestFileBytes(2'000));
+  service_.SetSearchBody(AnswerFor({UrlOf("/e2e/again.mp3")}));
+  Search("again");
+  HWND results = SearchControl(ids::kResults);
+  SelectListViewRow(results, 0);
+  const auto downloadAndClose = [&] {
+    Click(SearchControl(ids::kDownloadSelected));
+    HWND window = WaitForDialog(App().Id(), kWindowCaption);
+    WaitForOutcome(window, kDoneText);
+    Click(ChildById(window, kButton));
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(window); }, "the window to go"));
+    for (const std::string& name : NamesIn(Folder())) DeleteFileA(FolderPath(name).c_str());
+  };
+  // The first one sets up what every later one shares (the Internet
+  // library's state, the dialog's class).
+  downloadAndClose();
+  const Holdings before = HoldingsOf(App().Handle(), App().Id());
+  ASSERT_GT(before.handles, 0u) << "no way to count the program's handles";
+  ASSERT_GT(before.windows, 0);
+  ASSERT_GT(before.privateBytes, 0u) << "no way to measure the program's memory";
+
+  for (int n = 0; n < kDownloads; ++n) {
+    downloadAndClose();
+    if (HasFatalFailure()) return;
+  }
+
+  const Holdings after = HoldingsOf(App().Handle(), App().Id());
+  // Within a few: the system's own caches may keep a handle or two.
+  EXPECT_LE(after.handles, before.handles + 5) << "before " << before.handles;
+  EXPECT_LE(after.windows, before.windows) << "before " << before.windows;
+  EXPECT_LE(after.privateBytes, before.privateBytes + 2 * 1024 * 1024)
+      << "before " << before.privateBytes;
+  std::printf("after %d downloads: handles %lu -> %lu, windows %d -> %d, private %lu -> %lu KiB\n",
+              kDownloads, before.handles, after.handles, before.windows, after.windows,
+              static_cast<unsigned long>(before.privateBytes / 1024),
+              static_cast<unsigned long>(after.privateBytes / 1024));
 }
 
 }  // namespace
