@@ -23,9 +23,10 @@ class CancelEvent {
 
   // The user's cancel.
   void Set() const { SetEvent(m_event.Get()); }
-  // The program's closing.
+  // The program's closing. A download the user has cancelled already
+  // still throws its file away.
   void SetKeepingFile() {
-    m_keepFile = true;
+    if (!IsSet()) m_keepFile = true;
     SetEvent(m_event.Get());
   }
   void Reset() const { ResetEvent(m_event.Get()); }

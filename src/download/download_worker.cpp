@@ -251,8 +251,10 @@ Attempt TryOnce(TransferContext& transfer) {
   if (pacer.HasUnreported(file.Size())) transfer.report.Progress(file.Size(), total);
   if (transfer.cancel.IsSet()) return EndedWith(Ended(Outcome::Kind::Cancelled));
 
-  const bool shortOfTotal = total && file.Size() < *total;
-  if (!shortOfTotal && readError == 0) return EndedWith(Ended(Outcome::Kind::Complete));
+  // Every byte announced has come, whatever the last read said; without a
+  // length only a clean end says so.
+  if (total ? file.Size() >= *total : readError == 0)
+    return EndedWith(Ended(Outcome::Kind::Complete));
   // A body without a length that broke off cannot be told from one that
   // ended, but for the error.
   const bool stalled = readError == ERROR_INTERNET_TIMEOUT ||

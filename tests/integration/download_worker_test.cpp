@@ -482,29 +482,39 @@ TEST_F(DownloadWorkerTest, StalledTransferIsTriedAgainAndFailsWhenItNeverMoves) 
 }
 
 TEST_F(DownloadWorkerTest, CancelWhileTransferringStopsAndLeavesNoFile) {
-  files_.PutFile(kHost, "/slow.mp3", TestFileBytes(1'000'000));
-  files_.Trickle(kHost, "/slow.mp3", 20'000, 150);
+  const struct {
+    const char* name;
+    bool thenClosing;  // the program closes before the worker has stopped
+  } cases[] = {{"cancel", false}, {"cancel, then the program's closing", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_.Reset();
+    ClearFolder();
+    files_.PutFile(kHost, "/slow.mp3", TestFileBytes(1'000'000));
+    files_.Trickle(kHost, "/slow.mp3", 20'000, 150);
 
-  std::vector<std::map<std::string, std::string>> duringTransfer;
-  const Outcome outcome =
-      Download(UrlOf("/slow.mp3"), [&](const Report& report, CancelEvent& cancel) {
-        if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes > 0) {
-          duringTransfer.push_back(FolderContents());
-          cancel.Set();
-        }
-      });
+    std::vector<std::map<std::string, std::string>> duringTransfer;
+    const Outcome outcome =
+        Download(UrlOf("/slow.mp3"), [&](const Report& report, CancelEvent& cancel) {
+          if (report.message == WM_DOWNLOAD_PROGRESS && report.bytes > 0) {
+            duringTransfer.push_back(FolderContents());
+            cancel.Set();
+            if (c.thenClosing) cancel.SetKeepingFile();
+          }
+        });
 
-  EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
-  ASSERT_FALSE(outcome.reports.empty());
-  EXPECT_FALSE(IsFinal(outcome.reports.back())) << "a cancelled download reports no outcome";
-  EXPECT_LT(outcome.reports.back().bytes, 1'000'000u);
-  // The bytes were on disk under names the downloads page does not list...
-  ASSERT_EQ(duringTransfer.size(), 1u);
-  ASSERT_FALSE(duringTransfer[0].empty());
-  for (const auto& [name, bytes] : duringTransfer[0])
-    EXPECT_TRUE(IsPartialDownloadName(name)) << name;
-  // ...and are gone with the transfer.
-  EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+    EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+    ASSERT_FALSE(outcome.reports.empty());
+    EXPECT_FALSE(IsFinal(outcome.reports.back())) << "a cancelled download reports no outcome";
+    EXPECT_LT(outcome.reports.back().bytes, 1'000'000u);
+    // The bytes were on disk under names the downloads page does not list...
+    ASSERT_EQ(duringTransfer.size(), 1u);
+    ASSERT_FALSE(duringTransfer[0].empty());
+    for (const auto& [name, bytes] : duringTransfer[0])
+      EXPECT_TRUE(IsPartialDownloadName(name)) << name;
+    // ...and are gone with the transfer.
+    EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+  }
 }
 
 TEST_F(DownloadWorkerTest, ExistingFilesAreKeptAndNewOnesNumbered) {
