@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The download's speed against its floors, measured in one run, interleaved:
-# the program's worker, a bare 64 KiB WinInet read loop (both under Wine,
-# in the same prefix) and curl (native), each fetching the same 100 MB over
+# the program's worker, a bare 64 KiB WinInet read loop, the same loop
+# writing what it reads to a file (all under Wine, in the same prefix) and
+# curl (native, to /dev/null), each fetching the same 100 MB over
 # loopback from the stand-in service and from nginx, round after round,
 # with the order turned each round. Prints every measurement, then the
 # medians and the worker's ratios to its floors, and the longest time
@@ -76,29 +77,30 @@ measure() {  # round server tool
   else
     local args=("$bench_exe" "$tool" "$url")
     [ "$server" = nginx ] && args+=("$proxy")
-    seconds=$(tools/wine-exec.sh "${args[@]}" | sed -n 's/^seconds=\([0-9.]*\).*/\1/p')
+    # wine-exec.sh runs a program twice when Wine itself dies: the last run counts.
+    seconds=$(tools/wine-exec.sh "${args[@]}" | sed -n 's/^seconds=\([0-9.]*\).*/\1/p' | tail -n1)
   fi
   printf '%s %s %s %s\n' "$round" "$server" "$tool" "$seconds" | tee -a "$results"
 }
 
-tools=(worker bare curl)
+tools=(worker bare barefile curl)
 for round in $(seq "$rounds"); do
   for server in service nginx; do
     # The order turns each round, so no tool always runs first or last.
-    for i in 0 1 2; do
-      measure "$round" "$server" "${tools[$(((i + round) % 3))]}"
+    for i in 0 1 2 3; do
+      measure "$round" "$server" "${tools[$(((i + round) % 4))]}"
     done
   done
 done
 
-slow=$(tools/wine-exec.sh "$bench_exe" slow)
+slow=$(tools/wine-exec.sh "$bench_exe" slow | grep '^seconds=' | tail -n1)
 
 python3 - "$results" "$megabytes" "$slow" <<'PY'
 import statistics, sys
-rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
+rows = [l.split() for l in open(sys.argv[1]) if len(l.split()) == 4]
 mb = float(sys.argv[2])
 print()
-print(f"{mb:.0f} MB over loopback, medians of {len(rows) // 6} rounds")
+print(f"{mb:.0f} MB over loopback, medians of {len(rows) // 8} rounds")
 for server in ("service", "nginx"):
     by = {}
     for r, s, t, sec in rows:
@@ -107,8 +109,10 @@ for server in ("service", "nginx"):
     rate = {t: mb / statistics.median(v.values()) for t, v in by.items()}
     # Ratios within each round, then their median: both floors ran beside it.
     ratio = lambda floor: statistics.median(by[floor][r] / by["worker"][r] for r in by["worker"] if r in by[floor])
-    print(f"  {server:8s} worker {rate['worker']:7.1f} MB/s  bare loop {rate['bare']:7.1f} MB/s  curl {rate['curl']:7.1f} MB/s"
-          f"  worker/bare {ratio('bare'):.2f}  worker/curl {ratio('curl'):.2f}")
+    print(f"  {server:8s} worker {rate['worker']:7.1f} MB/s  bare loop {rate['bare']:7.1f} MB/s"
+          f"  bare loop saving {rate['barefile']:7.1f} MB/s  curl {rate['curl']:7.1f} MB/s")
+    print(f"  {'':8s} worker/bare {ratio('bare'):.2f}  worker/bare saving {ratio('barefile'):.2f}"
+          f"  worker/curl {ratio('curl'):.2f}")
 slow = dict(kv.split("=") for kv in sys.argv[3].split())
 print(f"  20 KB/s link: {slow['reports']} progress reports, at most {float(slow['max_gap_ms']):.0f} ms apart")
 PY

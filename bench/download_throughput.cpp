@@ -9,6 +9,7 @@
 //   download_throughput put PATH MEGABYTES       a file on the stand-in's file host
 //   download_throughput worker URL [PROXY]       the program's worker
 //   download_throughput bare URL [PROXY]         64 KiB reads, nothing else
+//   download_throughput barefile URL [PROXY]     64 KiB reads, each written to a file
 //   download_throughput small URL [PROXY]        1023-byte reads, each reported
 //   download_throughput slow                     the worker on a 20 KB/s link
 // PROXY (host:port) replaces the prefix's proxy for the run, so the same
@@ -16,6 +17,7 @@
 #include "download/download_messages.h"
 #include "download/download_worker.h"
 #include "settings/download_folder.h"
+#include "win/kernel_handles.h"
 
 #include "driver/file_hosts.h"
 #include "driver/network.h"
@@ -101,8 +103,10 @@ using Internet = std::unique_ptr<void, InternetCloser>;
 
 // The floor: the platform's read loop with nothing of the program's around
 // it. `each` reads at a time; with `report`, every read is sent to the
-// window, as the oldest worker did.
-void ReadLoop(HWND reports, const std::string& url, DWORD each, bool report) {
+// window, as the oldest worker did; with `saveTo`, every read is written
+// to that file, which is deleted afterwards.
+void ReadLoop(HWND reports, const std::string& url, DWORD each, bool report,
+              const std::string& saveTo = {}) {
   Internet session(InternetOpenA("MP", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
   Internet request(InternetOpenUrlA(session.get(), url.c_str(), nullptr, 0,
                                     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
@@ -110,6 +114,10 @@ void ReadLoop(HWND reports, const std::string& url, DWORD each, bool report) {
     std::fprintf(stderr, "cannot open %s: %lu\n", url.c_str(), GetLastError());
     std::exit(1);
   }
+  win::FileHandle file;
+  if (!saveTo.empty())
+    file.Reset(CreateFileA(saveTo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
   std::string buffer(each, '\0');
   DWORD total = 0;
   for (;;) {
@@ -117,7 +125,11 @@ void ReadLoop(HWND reports, const std::string& url, DWORD each, bool report) {
     if (!InternetReadFile(request.get(), buffer.data(), each, &read) || read == 0) break;
     total += read;
     if (report) SendMessageA(reports, WM_DOWNLOAD_PROGRESS, total, 0);
+    DWORD written = 0;
+    if (file) WriteFile(file.Get(), buffer.data(), read, &written, nullptr);
   }
+  file.Reset();
+  if (!saveTo.empty()) DeleteFileA(saveTo.c_str());
 }
 
 void RemoveSaved(const std::string& url) {
@@ -126,8 +138,9 @@ void RemoveSaved(const std::string& url) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: download_throughput put PATH MB | worker|bare|small URL [PROXY] | slow\n");
+  std::fprintf(
+      stderr,
+      "usage: download_throughput put PATH MB | worker|bare|barefile|small URL [PROXY] | slow\n");
   return 2;
 }
 
@@ -164,6 +177,10 @@ int main(int argc, char** argv) {
       RemoveSaved(url);
     } else if (mode == "bare") {
       seconds = Timed(reports, [&](HWND window) { ReadLoop(window, url, 64 * 1024, false); });
+    } else if (mode == "barefile") {
+      const std::string saveTo = GetDownloadFolder() + "\\bench-bare.tmp";
+      seconds =
+          Timed(reports, [&](HWND window) { ReadLoop(window, url, 64 * 1024, false, saveTo); });
     } else if (mode == "small") {
       seconds = Timed(reports, [&](HWND window) { ReadLoop(window, url, 1023, true); });
     } else {
