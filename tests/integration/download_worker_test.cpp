@@ -3,6 +3,7 @@
 // window is a recorder on the worker's own thread, so every report is
 // taken in as the worker sends it.
 #include "download/download_messages.h"
+#include "download/download_manager.h"
 #include "download/download_worker.h"
 #include "download/local_file_name.h"
 #include "settings/download_folder.h"
@@ -651,6 +652,39 @@ TEST_F(DownloadWorkerTest, FileThatCannotBeWrittenFailsWithTheSystemsText) {
   ASSERT_FALSE(outcome.reports.empty());
   EXPECT_EQ(outcome.reports.back().message, WM_DOWNLOAD_FAILED);
   EXPECT_EQ(outcome.reports.back().text, "The file could not be saved.");
+}
+
+// What a transfer left that nobody came back for in a week goes at the
+// program's start; everything else in the folder stays.
+TEST_F(DownloadWorkerTest, StalePartialFilesAreRemovedAndNothingElse) {
+  const auto aged = [](const std::string& name, int days) {
+    WriteFolderFile(name, "bytes of " + name);
+    HANDLE file = CreateFileA(FolderPath(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= static_cast<ULONGLONG>(days) * 24 * 3600 * 10'000'000;
+    const FILETIME written{time.LowPart, time.HighPart};
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+  };
+  const std::string old = PartialFileName("http://h/old.mp3", 0);
+  const std::string recent = PartialFileName("http://h/recent.mp3", 0);
+  aged(old, 8);
+  aged(ResumeInfoFileName(old), 8);
+  aged(recent, 6);
+  aged(ResumeInfoFileName(recent), 6);
+  aged("song.mp3", 30);
+  aged("~tunevolt-notes.txt", 30);
+
+  DownloadManager::RemoveStalePartialFiles(GetDownloadFolder());
+
+  // In name order.
+  EXPECT_EQ(Names(FolderContents()),
+            (std::vector<std::string>{"song.mp3", recent, ResumeInfoFileName(recent),
+                                      "~tunevolt-notes.txt"}));
 }
 
 // Against a real file server (nginx, which answers ranges and validators by
