@@ -34,6 +34,9 @@ TEST(ResumeInfo, RefusesWhatCannotBeReadBack) {
       "tunevolt partial download 1\nhttp://h/x\n\"e\"\nten\n",
       "tunevolt partial download 1\nhttp://h/x\n\"e\"\n 10\n",
       "tunevolt partial download 1\n\n\"e\"\n10\n",
+      // A byte that would end the header it goes back into.
+      "tunevolt partial download 1\nhttp://h/x\n\"e\"\rRange: bytes=0-\n10\n",
+      "tunevolt partial download 1\nhttp://h/x\t\n\"e\"\n10\n",
   };
   for (const std::string& text : broken) EXPECT_EQ(ParseResumeInfo(text), std::nullopt) << text;
 }
