@@ -438,10 +438,10 @@ TEST_F(DownloadsTest, ClosedDownloadWindowsGiveBackTheirHandlesAndWindows) {
   files_.PutFile(kFilesHost, "/e2e/again.mp3", TestFileBytes(2'000));
   service_.SetSearchBody(AnswerFor({UrlOf("/e2e/again.mp3")}));
   Search("again");
-  HWND results = SearchControl(ids::kResults);
+  HWND results = SearchControl(IDC_RESULTS_LIST);
   SelectListViewRow(results, 0);
   const auto downloadAndClose = [&] {
-    Click(SearchControl(ids::kDownloadSelected));
+    Click(SearchControl(IDC_DOWNLOAD_SELECTED));
     HWND window = WaitForDialog(App().Id(), kWindowCaption);
     WaitForOutcome(window, kDoneText);
     Click(ChildById(window, kButton));
