@@ -162,11 +162,7 @@ Attempt TryOnce(TransferContext& transfer) {
   PartialDownloadFile& file = transfer.file;
   const std::uint64_t have = file.Size();
   const bool ranged = have > 0 && file.Info();
-  // One request per connection: a download never has a second request
-  // ready for it, and Wine's Internet library keeps every connection left
-  // open for reuse without reusing it (one socket more per download, for
-  // good; measured).
-  std::string headers = "Connection: close\r\n";
+  std::string headers;
   if (ranged) {
     headers += "Range: bytes=" + std::to_string(have) + "-\r\nIf-Range: " + file.Info()->validator +
                "\r\n";

@@ -38,8 +38,13 @@ bool HttpGet::Send(const UrlParts& url, const std::string& headers) {
     // Best effort: a platform that refuses it keeps its own timeout.
     InternetSetOptionA(m_request.Get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
   }
-  if (!HttpSendRequestA(m_request.Get(), headers.empty() ? nullptr : headers.c_str(),
-                        static_cast<DWORD>(headers.size()), nullptr, 0))
+  // One request per connection: no request of ours has a second one ready
+  // for the same connection, and Wine's Internet library keeps every
+  // connection left open for reuse without reusing it (one socket more per
+  // request, for good; measured).
+  const std::string allHeaders = "Connection: close\r\n" + headers;
+  if (!HttpSendRequestA(m_request.Get(), allHeaders.c_str(), static_cast<DWORD>(allHeaders.size()),
+                        nullptr, 0))
     return Failed();
 
   DWORD size = sizeof m_status;
