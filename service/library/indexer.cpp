@@ -1,7 +1,7 @@
 #include "indexer.h"
 
 #include "tag_reader.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <algorithm>
 #include <cctype>

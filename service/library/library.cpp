@@ -2,7 +2,7 @@
 
 #include "percent_encoding.h"
 #include "search_answer.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <cerrno>
 #include <cstring>

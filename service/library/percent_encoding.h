@@ -10,9 +10,8 @@
 // host intact, and no URL can carry the answer's '|' separator.
 std::string EscapeUrlPath(std::string_view path);
 
-// Turns every %XX into its byte; a '%' not followed by two hex digits stays
-// as it is. '+' stays '+': the program escapes a space as %20.
-std::string PercentDecode(std::string_view text);
+// PercentDecode comes with the program's own URL escaping.
+#include "net/url_escape.h"
 
 // The decoded value of the first parameter `name` in a raw query string
 // ("a=1&b=2"; empty pairs, as in "a=1&&b=2", are skipped), decoded as a

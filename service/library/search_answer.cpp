@@ -1,7 +1,7 @@
 #include "search_answer.h"
 
 #include "percent_encoding.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 namespace {
 

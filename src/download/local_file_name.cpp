@@ -1,7 +1,7 @@
 #include "download/local_file_name.h"
 
 #include "net/url_escape.h"
-#include "text/utf8.h"
+#include "text/text_encoding.h"
 
 #include <algorithm>
 #include <array>

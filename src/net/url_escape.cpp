@@ -1,13 +1,8 @@
 #include "net/url_escape.h"
 
-#include "text/utf8.h"
+#include "text/text_encoding.h"
 
 namespace {
-
-bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -17,6 +12,11 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+bool IsUnreservedUrlByte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
 
 std::string PercentEscape(std::string_view text, bool (*keep)(unsigned char c)) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -36,26 +36,28 @@ std::string PercentEscape(std::string_view text, bool (*keep)(unsigned char c)) 
 }
 
 std::string CanonicalizeUrlText(const std::string& text) {
-  return PercentEscape(text, IsUnreserved);
+  return PercentEscape(text, IsUnreservedUrlByte);
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int high = i + 2 < text.size() && text[i] == '%' ? HexValue(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+    if (low >= 0) {
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 std::optional<std::string> DecodeEscapesToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  bool decoded = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = HexValue(text[i + 1]);
-      const int low = HexValue(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-        decoded = true;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  if (!decoded || !IsValidUtf8(out)) return std::nullopt;
-  return out;
+  std::string decoded = PercentDecode(text);
+  // Unchanged means there was no escape to decode.
+  if (decoded == text || !IsValidUtf8(decoded)) return std::nullopt;
+  return decoded;
 }

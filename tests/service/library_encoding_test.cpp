@@ -1,7 +1,7 @@
 // The conversions at the library's edge: URL escaping of file paths, the
 // decoding of request parameters, and text in and out as UTF-8.
 #include "percent_encoding.h"
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
 

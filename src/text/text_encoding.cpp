@@ -1,6 +1,7 @@
-#include "text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -90,4 +91,14 @@ std::string ValidUtf8(std::string_view text) {
       AppendUtf8(out, kReplacement);
   }
   return out;
+}
+
+std::size_t Utf8CutLength(std::string_view bytes, std::size_t length) {
+  if (length >= bytes.size()) return bytes.size();
+  // Back over continuation bytes to the start of the character the cut
+  // falls in; at most three of them belong to one character.
+  std::size_t cut = length;
+  while (cut > 0 && length - cut < 4 && (static_cast<std::uint8_t>(bytes[cut]) & 0xC0) == 0x80)
+    --cut;
+  return cut;
 }
