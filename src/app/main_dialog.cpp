@@ -20,13 +20,19 @@
 #include "update/version_check.h"
 #include "urls/endpoints.h"
 #include "win/device_context.h"
+#include "win/dpi_scale.h"
 #include "win/open_page.h"
+#include "win/window_dpi.h"
 
 namespace {
 
-// Where every page sits in the tab control until its first layout.
+// Where every page sits in the tab control until its first layout (at 96 DPI).
 constexpr int kPageLeft = 10;
 constexpr int kPageTop = 30;
+
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
 
 void ShowPage(win::DialogWindow* page, int command) {
   if (page && page->Handle()) ShowWindow(page->Handle(), command);
@@ -50,6 +56,7 @@ CMainDialog::CMainDialog()
 CMainDialog::~CMainDialog() = default;
 
 BOOL CMainDialog::OnInitDialog() {
+  m_dpi = win::WindowDpi(Handle());
   FitToMinimumTrackSize();
 
   m_tabCtrl.AttachItem(Handle(), IDC_MAIN_TAB);
@@ -103,7 +110,8 @@ void CMainDialog::CreatePages() {
     // A page's control id is its template id, so it can be found in the tab
     // control by number like any other control.
     SetWindowLongPtrA(page->Handle(), GWLP_ID, page->TemplateId());
-    SetWindowPos(page->Handle(), nullptr, kPageLeft, kPageTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(page->Handle(), nullptr, win::ScaleForDpi(kPageLeft, m_dpi),
+                 win::ScaleForDpi(kPageTop, m_dpi), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowPage(page, index == 0 ? SW_SHOW : SW_HIDE);
   }
 }
@@ -120,10 +128,11 @@ void CMainDialog::FitToMinimumTrackSize() {
   GetWindowRect(Handle(), &rc);
   const int width = rc.right - rc.left;
   const int height = rc.bottom - rc.top;
-  const int minWidth = MinTrackWidthForScreen(GetScreenWidth(Handle()));
-  if (width >= minWidth && height >= kMinTrackHeight) return;
-  SetWindowPos(Handle(), nullptr, 0, 0, std::max(width, minWidth),
-               std::max(height, kMinTrackHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int minWidth = MinTrackWidthForScreen(GetScreenWidth(Handle()), m_dpi);
+  const int minHeight = MinTrackHeight(m_dpi);
+  if (width >= minWidth && height >= minHeight) return;
+  SetWindowPos(Handle(), nullptr, 0, 0, std::max(width, minWidth), std::max(height, minHeight),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainDialog::LayoutChildren(int cx, int cy) {
@@ -131,8 +140,8 @@ void CMainDialog::LayoutChildren(int cx, int cy) {
 
   RECT window{};
   GetWindowRect(Handle(), &window);
-  const LayoutSize size = ResolveLayoutSize(cx, cy, window.right, window.bottom);
-  const MainDialogLayout layout = ComputeMainDialogLayout(size.cx, size.cy);
+  const LayoutSize size = ResolveLayoutSize(cx, cy, window.right, window.bottom, m_dpi);
+  const MainDialogLayout layout = ComputeMainDialogLayout(size.cx, size.cy, m_dpi);
 
   // Z order unchanged: the tab control stays below the buttons it overlaps.
   SetWindowPos(m_tabCtrl.Handle(), nullptr, layout.tabX, layout.tabY, layout.tabWidth,
@@ -140,7 +149,7 @@ void CMainDialog::LayoutChildren(int cx, int cy) {
 
   // The pages are gone once the window is being destroyed.
   for (win::DialogWindow* page : Pages())
-    if (page) page->SendPageResize(layout.pageWidth, layout.pageHeight);
+    if (page) page->SendPageResize({layout.pageWidth, layout.pageHeight, m_dpi});
 
   m_wndStatusBar.Dock();
 
@@ -159,6 +168,9 @@ win::MessageResult CMainDialog::HandleMessage(UINT msg, WPARAM wParam, LPARAM lP
     case WM_SIZE:
       LayoutChildren(LOWORD(lParam), HIWORD(lParam));
       return win::NotHandled();
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return win::Handled(0);
     case WM_GETMINMAXINFO:
       OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
       return win::NotHandled();
@@ -195,9 +207,24 @@ void CMainDialog::SetSelectedPageVisible(bool visible) {
   if (m_pDownloadsPage) m_pDownloadsPage->RefreshFileList();
 }
 
+// The window moved to a display of another density (or that display's
+// scale changed): the system suggests where the window should now be, and
+// every pixel figure of the layout is taken at the new DPI. A move that keeps
+// the size brings no WM_SIZE, so the layout is redone here either way.
+void CMainDialog::OnDpiChanged(int dpi, const RECT& suggested) {
+  m_dpi = dpi;
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  LayoutChildren(client.right, client.bottom);
+}
+
 void CMainDialog::OnGetMinMaxInfo(MINMAXINFO& info) {
-  info.ptMinTrackSize.y = kMinTrackHeight;
-  info.ptMinTrackSize.x = MinTrackWidthForScreen(GetScreenWidth(Handle()));
+  // Asked for before OnInitDialog has learnt the window's DPI.
+  const int dpi = m_dpi != 0 ? m_dpi : win::WindowDpi(Handle());
+  info.ptMinTrackSize.y = MinTrackHeight(dpi);
+  info.ptMinTrackSize.x = MinTrackWidthForScreen(GetScreenWidth(Handle()), dpi);
 }
 
 bool CMainDialog::OnPaint() {

@@ -43,6 +43,7 @@ class CMainDialog : public win::DialogWindow {
   void FitToMinimumTrackSize();
 
   void SetSelectedPageVisible(bool visible);
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void OnGetMinMaxInfo(MINMAXINFO& info);
   bool OnPaint();
   void OnSysCommand(WPARAM command);
@@ -57,4 +58,7 @@ class CMainDialog : public win::DialogWindow {
   win::TabControl m_tabCtrl;
   CWebBrowser2 m_browser;
   win::IconOwner m_hIcon;
+  // What every pixel figure of the layout is scaled for; the window's DPI
+  // from OnInitDialog on, then the one each WM_DPICHANGED brings.
+  int m_dpi = 0;
 };

@@ -1,22 +1,27 @@
 #include "app/main_dialog_layout.h"
 
-LayoutSize ResolveLayoutSize(int cx, int cy, int windowRight, int windowBottom) {
-  if (cx == 0 && cy == 0) return {windowRight - 10, windowBottom - 25};
+#include "win/dpi_scale.h"
+
+using win::ScaleForDpi;
+
+LayoutSize ResolveLayoutSize(int cx, int cy, int windowRight, int windowBottom, int dpi) {
+  if (cx == 0 && cy == 0)
+    return {windowRight - ScaleForDpi(10, dpi), windowBottom - ScaleForDpi(25, dpi)};
   return {cx, cy};
 }
 
-MainDialogLayout ComputeMainDialogLayout(int cx, int cy) {
+MainDialogLayout ComputeMainDialogLayout(int cx, int cy, int dpi) {
   MainDialogLayout layout{};
-  layout.tabX = 5;
-  layout.tabY = 25;
-  layout.tabWidth = cx - 7;
-  layout.tabHeight = cy - 150;
-  layout.pageWidth = cx - 7;
-  layout.pageHeight = cy - 135;
+  layout.tabX = ScaleForDpi(5, dpi);
+  layout.tabY = ScaleForDpi(25, dpi);
+  layout.tabWidth = cx - ScaleForDpi(7, dpi);
+  layout.tabHeight = cy - ScaleForDpi(150, dpi);
+  layout.pageWidth = cx - ScaleForDpi(7, dpi);
+  layout.pageHeight = cy - ScaleForDpi(135, dpi);
   // The banner sits between the tab control and the status bar.
   layout.bannerX = 0;
-  layout.bannerY = cy - 113;
+  layout.bannerY = cy - ScaleForDpi(113, dpi);
   layout.bannerWidth = cx;
-  layout.bannerHeight = 95;
+  layout.bannerHeight = ScaleForDpi(95, dpi);
   return layout;
 }

@@ -10,6 +10,8 @@
 #include "download/download_worker.h"
 #include "res/resource.h"
 #include "settings/download_folder.h"
+#include "win/dpi_scale.h"
+#include "win/window_dpi.h"
 #include "win/window_text.h"
 
 namespace {
@@ -197,11 +199,12 @@ void CDownloadDialog::OnDone() {
   }
 }
 
-// 100 pixels wider, about its centre.
+// 100 pixels wider (at 96 DPI), about its centre.
 void CDownloadDialog::WidenButton() const {
   const RECT rc = m_btnCancel.RectInParent();
-  MoveWindow(m_btnCancel.Handle(), rc.left - kButtonGrowth / 2, rc.top,
-             rc.right - rc.left + kButtonGrowth, rc.bottom - rc.top, TRUE);
+  const int growth = win::ScaleForDpi(kButtonGrowth, win::WindowDpi(Handle()));
+  MoveWindow(m_btnCancel.Handle(), rc.left - growth / 2, rc.top, rc.right - rc.left + growth,
+             rc.bottom - rc.top, TRUE);
 }
 
 void CDownloadDialog::OnRetrying(const char* text) {

@@ -84,8 +84,8 @@ void Page2::RefreshFileList() {
   ShowRows(m_listFiles, m_files);
 }
 
-void Page2::OnPageResize(int width, int height) {
-  const DownloadsPageLayout layout = ComputeDownloadsPageLayout(width, height);
+void Page2::OnPageResize(const win::PageRoom& room) {
+  const DownloadsPageLayout layout = ComputeDownloadsPageLayout(room.width, room.height, room.dpi);
   MoveItem(Handle(), layout.pageX, layout.pageY, layout.pageWidth, layout.pageHeight);
 
   const RECT list = m_listFiles.RectInParent();
@@ -94,7 +94,7 @@ void Page2::OnPageResize(int width, int height) {
   // The list may not have taken the size asked for, so measure it.
   const RECT measured = m_listFiles.WindowRect();
   const DownloadsColumnWidths columns =
-      ComputeDownloadsColumnWidths(measured.right - measured.left);
+      ComputeDownloadsColumnWidths(measured.right - measured.left, room.dpi);
   m_listFiles.SetColumnWidth(kSizeColumn, columns.size);
   m_listFiles.SetColumnWidth(kDateColumn, columns.date);
   m_listFiles.SetColumnWidth(kNameColumn, columns.name);

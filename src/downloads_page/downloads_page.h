@@ -23,7 +23,7 @@ class Page2 : public win::DialogWindow {
   BOOL OnInitDialog() override;
   bool OnButton(int id) override;
   win::MessageResult OnNotify(const NMHDR& header) override;
-  void OnPageResize(int width, int height) override;
+  void OnPageResize(const win::PageRoom& room) override;
 
  private:
   void OnRefresh();

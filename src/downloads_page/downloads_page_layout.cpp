@@ -1,22 +1,27 @@
 #include "downloads_page/downloads_page_layout.h"
 
-DownloadsPageLayout ComputeDownloadsPageLayout(int w, int h) {
+#include "win/dpi_scale.h"
+
+using win::ScaleForDpi;
+
+DownloadsPageLayout ComputeDownloadsPageLayout(int w, int h, int dpi) {
   DownloadsPageLayout layout{};
-  layout.pageX = 5;
-  layout.pageY = 30;
-  layout.pageWidth = w - 20;
-  layout.pageHeight = h - 50;
-  layout.listWidth = w - 40;
-  layout.listHeight = h - 120;
-  layout.buttonsTop = h - 80;
-  layout.refreshX = 40;
-  layout.playX = 130;
-  layout.deleteX = 220;
+  layout.pageX = ScaleForDpi(5, dpi);
+  layout.pageY = ScaleForDpi(30, dpi);
+  layout.pageWidth = w - ScaleForDpi(20, dpi);
+  layout.pageHeight = h - ScaleForDpi(50, dpi);
+  layout.listWidth = w - ScaleForDpi(40, dpi);
+  layout.listHeight = h - ScaleForDpi(120, dpi);
+  layout.buttonsTop = h - ScaleForDpi(80, dpi);
+  layout.refreshX = ScaleForDpi(40, dpi);
+  layout.playX = ScaleForDpi(130, dpi);
+  layout.deleteX = ScaleForDpi(220, dpi);
   return layout;
 }
 
-DownloadsColumnWidths ComputeDownloadsColumnWidths(int listWidth) {
+DownloadsColumnWidths ComputeDownloadsColumnWidths(int listWidth, int dpi) {
   const double width = listWidth;
-  return {static_cast<int>(width * 0.08 - 6), static_cast<int>(width * 0.12 - 6),
-          static_cast<int>(width * 0.8 - 6)};
+  const int margin = ScaleForDpi(6, dpi);
+  return {static_cast<int>(width * 0.08 - margin), static_cast<int>(width * 0.12 - margin),
+          static_cast<int>(width * 0.8 - margin)};
 }

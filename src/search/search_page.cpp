@@ -71,8 +71,8 @@ bool Page1::PreTranslateMessage(MSG& msg) {
   return win::DialogWindow::PreTranslateMessage(msg);
 }
 
-void Page1::OnPageResize(int width, int height) {
-  const SearchPageLayout layout = ComputeSearchPageLayout(width, height);
+void Page1::OnPageResize(const win::PageRoom& room) {
+  const SearchPageLayout layout = ComputeSearchPageLayout(room.width, room.height, room.dpi);
 
   MoveItem(Handle(), layout.pageX, layout.pageY, layout.pageWidth, layout.pageHeight);
   const RECT group = win::WindowRef(Item(IDC_SEARCH_GROUP)).RectInParent();
@@ -83,7 +83,7 @@ void Page1::OnPageResize(int width, int height) {
 
   // The list may not have taken the size asked for, so measure it.
   const RECT list = m_listResults.WindowRect();
-  const ResultColumnWidths columns = ComputeResultColumnWidths(list.right - list.left);
+  const ResultColumnWidths columns = ComputeResultColumnWidths(list.right - list.left, room.dpi);
   m_listResults.SetColumnWidth(1, columns.size);
   m_listResults.SetColumnWidth(2, columns.date);
   m_listResults.SetColumnWidth(0, columns.title);

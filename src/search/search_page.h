@@ -33,7 +33,7 @@ class Page1 : public win::DialogWindow {
   win::MessageResult HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   bool OnButton(int id) override;
   win::MessageResult OnNotify(const NMHDR& header) override;
-  void OnPageResize(int width, int height) override;
+  void OnPageResize(const win::PageRoom& room) override;
   // The list paints its own background.
   HWND SelfPaintingControl() const override { return m_listResults.Handle(); }
 

@@ -1,24 +1,28 @@
 #include "search/search_page_layout.h"
 
-SearchPageLayout ComputeSearchPageLayout(int w, int h) {
+#include "win/dpi_scale.h"
+
+using win::ScaleForDpi;
+
+SearchPageLayout ComputeSearchPageLayout(int w, int h, int dpi) {
   SearchPageLayout layout{};
-  layout.pageX = 5;
-  layout.pageY = 30;
-  layout.pageWidth = w - 20;
-  layout.pageHeight = h - 50;
-  layout.groupWidth = w - 20;
-  layout.groupHeight = 60;
-  layout.listWidth = w - 20;
-  layout.listHeight = h - 170;
-  layout.downloadButtonTop = h - 75;
+  layout.pageX = ScaleForDpi(5, dpi);
+  layout.pageY = ScaleForDpi(30, dpi);
+  layout.pageWidth = w - ScaleForDpi(20, dpi);
+  layout.pageHeight = h - ScaleForDpi(50, dpi);
+  layout.groupWidth = w - ScaleForDpi(20, dpi);
+  layout.groupHeight = ScaleForDpi(60, dpi);
+  layout.listWidth = w - ScaleForDpi(20, dpi);
+  layout.listHeight = h - ScaleForDpi(170, dpi);
+  layout.downloadButtonTop = h - ScaleForDpi(75, dpi);
   return layout;
 }
 
-ResultColumnWidths ComputeResultColumnWidths(int listWidth) {
-  constexpr int kSizeWidth = 45;
-  constexpr int kDateWidth = 70;
+ResultColumnWidths ComputeResultColumnWidths(int listWidth, int dpi) {
+  const int sizeWidth = ScaleForDpi(45, dpi);
+  const int dateWidth = ScaleForDpi(70, dpi);
   // Half of what is left after the two fixed columns and some room for the
   // border and scroll bar, truncated toward zero.
-  const int shared = static_cast<int>((listWidth - 135) * 0.5);
-  return {shared, kSizeWidth, kDateWidth, shared};
+  const int shared = static_cast<int>((listWidth - ScaleForDpi(135, dpi)) * 0.5);
+  return {shared, sizeWidth, dateWidth, shared};
 }

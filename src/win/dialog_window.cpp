@@ -115,9 +115,8 @@ DialogWindow* DialogWindow::FromHandle(HWND hwnd) {
 
 bool DialogWindow::PreTranslateMessage(MSG&) { return false; }
 
-void DialogWindow::SendPageResize(int width, int height) const {
-  if (m_hwnd)
-    SendMessageA(m_hwnd, WM_PAGE_RESIZE, static_cast<WPARAM>(width), static_cast<LPARAM>(height));
+void DialogWindow::SendPageResize(const PageRoom& room) const {
+  if (m_hwnd) SendMessageA(m_hwnd, WM_PAGE_RESIZE, 0, reinterpret_cast<LPARAM>(&room));
 }
 
 void DialogWindow::MoveItem(HWND control, int x, int y, int width, int height) {
@@ -162,7 +161,7 @@ MessageResult DialogWindow::DispatchToHandlers(UINT msg, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
       return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
     case WM_PAGE_RESIZE:
-      OnPageResize(static_cast<int>(wParam), static_cast<int>(lParam));
+      OnPageResize(*reinterpret_cast<const PageRoom*>(lParam));
       return Handled(0);
     case WM_ERASEBKGND: {
       HWND control = SelfPaintingControl();

@@ -13,9 +13,15 @@
 
 namespace win {
 
-// A window to each page it holds: wParam = width, lParam = height in pixels
-// that the page may use.
+// A window to each page it holds, sent on its own thread: lParam points to
+// the PageRoom the page may use.
 constexpr UINT WM_PAGE_RESIZE = WM_USER + 5;
+
+// Pixels, and the DPI that the holding window lays itself out for, which
+// the page's own pixel figures follow too.
+struct PageRoom {
+  int width, height, dpi;
+};
 
 class DialogWindow {
  public:
@@ -53,7 +59,7 @@ class DialogWindow {
 
   // Tells the page how much room it has now (WM_PAGE_RESIZE); nothing when
   // the window does not exist.
-  void SendPageResize(int width, int height) const;
+  void SendPageResize(const PageRoom& room) const;
 
  protected:
   // Return TRUE to let the system give the focus to the first tab stop.
@@ -69,7 +75,7 @@ class DialogWindow {
   virtual bool OnButton(int /*id*/) { return false; }
   virtual MessageResult OnNotify(const NMHDR& /*header*/) { return NotHandled(); }
   // WM_PAGE_RESIZE: the room the window holding this page gives it.
-  virtual void OnPageResize(int /*width*/, int /*height*/) {}
+  virtual void OnPageResize(const PageRoom& /*room*/) {}
   // A control that paints its whole background itself: the dialog's own
   // erasing leaves it out, which would otherwise make it flicker.
   virtual HWND SelfPaintingControl() const { return nullptr; }

@@ -9,6 +9,7 @@
 #include "driver/shell_log.h"
 #include "downloads_page/downloads_page_layout.h"
 #include "search/search_page_layout.h"
+#include "win/dpi_scale.h"
 
 #include <algorithm>
 #include <fstream>
@@ -21,6 +22,8 @@ using namespace driver;
 constexpr int kSizeColumn = 0;
 constexpr int kDateColumn = 1;
 constexpr int kNameColumn = 2;
+// The test run's own; the high-DPI test covers the others.
+constexpr int kDpi = win::kDefaultDpi;
 
 class LibraryPageTest : public FreshCopyTest {
  protected:
@@ -66,9 +69,9 @@ class LibraryPageTest : public FreshCopyTest {
     const SIZE client = ClientSize(main_.window);
     const RECT window = WindowRect(main_.window);
     const RECT tabs = RectIn(main_.tabs, main_.window);
-    for (const LayoutSize size :
-         {LayoutSize{client.cx, client.cy}, ResolveLayoutSize(0, 0, window.right, window.bottom)}) {
-      const MainDialogLayout layout = ComputeMainDialogLayout(size.cx, size.cy);
+    for (const LayoutSize size : {LayoutSize{client.cx, client.cy},
+                                  ResolveLayoutSize(0, 0, window.right, window.bottom, kDpi)}) {
+      const MainDialogLayout layout = ComputeMainDialogLayout(size.cx, size.cy, kDpi);
       if (tabs.left == layout.tabX && tabs.top == layout.tabY && Width(tabs) == layout.tabWidth &&
           Height(tabs) == layout.tabHeight)
         return layout;
@@ -121,9 +124,9 @@ TEST_F(LibraryPageTest, LaysItselfOutInTheSpaceItIsGiven) {
   const MainDialogLayout mainLayout = MainLayoutInForce();
   const int w = mainLayout.pageWidth, h = mainLayout.pageHeight;
   const RECT searchPage = RectIn(main_.searchPage, main_.tabs);
-  ASSERT_EQ(Width(searchPage), ComputeSearchPageLayout(w, h).pageWidth);
-  ASSERT_EQ(Height(searchPage), ComputeSearchPageLayout(w, h).pageHeight);
-  const DownloadsPageLayout layout = ComputeDownloadsPageLayout(w, h);
+  ASSERT_EQ(Width(searchPage), ComputeSearchPageLayout(w, h, kDpi).pageWidth);
+  ASSERT_EQ(Height(searchPage), ComputeSearchPageLayout(w, h, kDpi).pageHeight);
+  const DownloadsPageLayout layout = ComputeDownloadsPageLayout(w, h, kDpi);
 
   const RECT page = RectIn(page_, main_.tabs);
   EXPECT_EQ(page.left, layout.pageX);
@@ -134,7 +137,7 @@ TEST_F(LibraryPageTest, LaysItselfOutInTheSpaceItIsGiven) {
   const RECT list = WindowRect(list_);
   EXPECT_EQ(Width(list), layout.listWidth);
   EXPECT_EQ(Height(list), layout.listHeight);
-  const DownloadsColumnWidths columns = ComputeDownloadsColumnWidths(Width(list));
+  const DownloadsColumnWidths columns = ComputeDownloadsColumnWidths(Width(list), kDpi);
   EXPECT_EQ(ListViewColumnWidth(list_, kSizeColumn), columns.size);
   EXPECT_EQ(ListViewColumnWidth(list_, kDateColumn), columns.date);
   EXPECT_EQ(ListViewColumnWidth(list_, kNameColumn), columns.name);

@@ -1,9 +1,9 @@
 // The main window as a whole: its size limits, the layout of its parts
 // after a resize, the keys it ignores and how it closes.
-#include "app/main_dialog_layout.h"
 #include "driver/app_test.h"
 #include "driver/dialogs.h"
-#include "search/search_page_layout.h"
+#include "main_window_layout.h"
+#include "win/dpi_scale.h"
 
 #include <commctrl.h>
 
@@ -53,49 +53,8 @@ TEST_F(MainWindowTest, ResizeLaysOutTabsPageAndBanner) {
     SCOPED_TRACE(testing::Message() << "window " << size.cx << "x" << size.cy);
     ResizeMainWindow(size.cx, size.cy);
 
-    // The arithmetic is the layout functions' (their unit tests pin it); this
-    // checks that the windows end up where those functions say, for the
-    // client size the resize left.
-    const SIZE client = ClientSize(main_.window);
-    const MainDialogLayout layout = ComputeMainDialogLayout(client.cx, client.cy);
-    const SearchPageLayout pageLayout =
-        ComputeSearchPageLayout(layout.pageWidth, layout.pageHeight);
-
-    const RECT tabs = RectIn(main_.tabs, main_.window);
-    EXPECT_EQ(tabs.left, layout.tabX);
-    EXPECT_EQ(tabs.top, layout.tabY);
-    EXPECT_EQ(Width(tabs), layout.tabWidth);
-    EXPECT_EQ(Height(tabs), layout.tabHeight);
-
-    const RECT banner = RectIn(ChildById(main_.window, IDC_BANNER), main_.window);
-    EXPECT_EQ(banner.left, layout.bannerX);
-    EXPECT_EQ(banner.top, layout.bannerY);
-    EXPECT_EQ(Width(banner), layout.bannerWidth);
-    EXPECT_EQ(Height(banner), layout.bannerHeight);
-
-    const RECT page = RectIn(main_.searchPage, main_.tabs);
-    EXPECT_EQ(page.left, pageLayout.pageX);
-    EXPECT_EQ(page.top, pageLayout.pageY);
-    EXPECT_EQ(Width(page), pageLayout.pageWidth);
-    EXPECT_EQ(Height(page), pageLayout.pageHeight);
-
-    const RECT group = WindowRect(SearchControl(IDC_SEARCH_GROUP));
-    EXPECT_EQ(Width(group), pageLayout.groupWidth);
-    EXPECT_EQ(Height(group), pageLayout.groupHeight);
-
-    HWND list = SearchControl(IDC_RESULTS_LIST);
-    const RECT listRect = WindowRect(list);
-    EXPECT_EQ(Width(listRect), pageLayout.listWidth);
-    EXPECT_EQ(Height(listRect), pageLayout.listHeight);
-
-    const ResultColumnWidths columns = ComputeResultColumnWidths(Width(listRect));
-    EXPECT_EQ(ListViewColumnWidth(list, 0), columns.title);
-    EXPECT_EQ(ListViewColumnWidth(list, 1), columns.size);
-    EXPECT_EQ(ListViewColumnWidth(list, 2), columns.date);
-    EXPECT_EQ(ListViewColumnWidth(list, 3), columns.url);
-
-    EXPECT_EQ(RectIn(SearchControl(IDC_DOWNLOAD_SELECTED), main_.searchPage).top,
-              pageLayout.downloadButtonTop);
+    // Where the layout functions say, for the client size the resize left.
+    ExpectMainWindowLaidOut(main_, win::kDefaultDpi);
   }
 }
 

@@ -38,23 +38,41 @@ TEST(DownloadsPageLayout, FollowsTheSpaceItIsGiven) {
       {1009, 599, {5, 30, 989, 549, 969, 479, 519, 40, 130, 220}},
       {30, 100, {5, 30, 10, 50, -10, -20, 20, 40, 130, 220}},  // not clamped here
   };
-  ExpectLayouts(ComputeDownloadsPageLayout, cases);
+  ExpectLayouts(ComputeDownloadsPageLayout, 96, cases);
+}
+
+TEST(DownloadsPageLayout, ScalesItsPixelFiguresWithTheDpi) {
+  const LayoutCase<DownloadsPageLayout> at144[] = {
+      {1165, 460, {8, 45, 1135, 385, 1105, 280, 340, 60, 195, 330}},
+  };
+  ExpectLayouts(ComputeDownloadsPageLayout, 144, at144);
+  const LayoutCase<DownloadsPageLayout> at192[] = {
+      {1554, 614, {10, 60, 1514, 514, 1474, 374, 454, 80, 260, 440}},
+  };
+  ExpectLayouts(ComputeDownloadsPageLayout, 192, at192);
+
+  ExpectScaledLayouts(ComputeDownloadsPageLayout, {{800, 500}, {1009, 599}});
 }
 
 TEST(DownloadsColumnWidths, AreShareOfTheListLessSix) {
   const struct {
     int listWidth;
     DownloadsColumnWidths expected;
+    int dpi = 96;
   } cases[] = {
       {560, {38, 61, 442}},    // 38.8, 61.2, 442
       {1000, {74, 114, 794}},  // whole numbers stay
       {737, {52, 82, 583}},    // 52.96, 82.44, 583.6
       {40, {-2, -1, 26}},      // -2.8 and -1.2 truncate toward zero, not down
       {0, {-6, -6, -6}},
+      {1105, {79, 123, 875}, 144},    // 88.4, 132.6 and 884 less 9
+      {1474, {105, 164, 1167}, 192},  // 117.92, 176.88 and 1179.2 less 12
+      {0, {-9, -9, -9}, 144},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(LayoutFields(ComputeDownloadsColumnWidths(c.listWidth)), LayoutFields(c.expected))
-        << c.listWidth;
+    EXPECT_EQ(LayoutFields(ComputeDownloadsColumnWidths(c.listWidth, c.dpi)),
+              LayoutFields(c.expected))
+        << c.listWidth << " at " << c.dpi << " DPI";
 }
 
 }  // namespace
