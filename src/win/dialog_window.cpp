@@ -1,6 +1,7 @@
 #include "win/dialog_window.h"
 
 #include "win/device_context.h"
+#include "win/label_fit.h"
 #include "win/message_pump.h"
 
 namespace win {
@@ -185,6 +186,7 @@ INT_PTR CALLBACK DialogWindow::DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LP
     auto* self = reinterpret_cast<DialogWindow*>(lParam);
     self->m_hwnd = hwnd;
     SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
+    FitOneLineLabelsToText(hwnd);
     return self->OnInitDialog();
   }
   // Messages of window creation arrive before WM_INITDIALOG ties the object
