@@ -21,8 +21,8 @@ constexpr UINT WM_DPICHANGED = 0x02E0;
 #endif
 
 // Sets the current user's DPI for the programs started meanwhile and puts
-// back what was there, a missing value included, so the tests after this
-// one start at 96 as ever.
+// back what was there, a missing value included, so the next test starts at
+// 96 as ever. (These tests have a prefix of their own; see CMakeLists.txt.)
 class ScopedLogPixels {
  public:
   explicit ScopedLogPixels(DWORD dpi)
