@@ -295,3 +295,29 @@ TEST_F(DeploymentTest, AnInstanceOutlivesADatabaseRestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database that cannot be reached stops the start with its reason,
+// naming the database without the password of its URI.
+TEST(DeploymentStart, AnUnreachableDatabaseStopsTheStartWithoutShowingThePassword) {
+  TempDir dir;
+  const auto uri =
+      "postgresql://tunevolt:secret@127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/library";
+  fs::create_directories(dir.Path() / "music");
+  const std::vector<std::string> commands[] = {
+      {TUNEVOLT_SERVICE_EXE, "--port", "0", "--db", uri},
+      {TUNEVOLT_SERVICE_EXE, "index", "--library", (dir.Path() / "music").string(), "--db", uri},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[1]);
+    const auto output = dir.Path() / (command[1] + ".log");
+    EXPECT_THROW(RunProgram(command, false, output), std::runtime_error);
+    const auto text = FileContents(output);
+    EXPECT_NE(text.find("cannot connect to postgresql://tunevolt@127.0.0.1:"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
