@@ -9,6 +9,7 @@
 #include "mp3_maker.h"
 #include "pg_cluster.h"
 #include "pg_handles.h"
+#include "raw_http.h"
 #include "service_process.h"
 
 #include "search/answer_parser.h"
@@ -179,8 +180,10 @@ TEST_F(DeploymentTest, NginxBalancesTwoInstancesOnPostgresAndServesTheFiles) {
       << FileContents(indexLog);
 
   const auto serving = [&](const char* log) {
-    return std::vector<std::string>{"--db",    database,       "--files-base-url",
-                                    kFilesUrl, "--access-log", (m_dir.Path() / log).string()};
+    return std::vector<std::string>{"--db", database, "--files-base-url", kFilesUrl,
+                                    // nginx, whose X-Forwarded-For names the client
+                                    "--trusted-proxy", "127.0.0.1", "--access-log",
+                                    (m_dir.Path() / log).string()};
   };
   auto first = std::make_unique<ServiceProcess>(serving("first.log"));
   ServiceProcess second(serving("second.log"));
@@ -234,6 +237,23 @@ TEST_F(DeploymentTest, NginxBalancesTwoInstancesOnPostgresAndServesTheFiles) {
     EXPECT_EQ(file->body, FileContents(Music() / relative));
     EXPECT_EQ(ProxiedGet(first->Port(), row.url)->status, 404);
   }
+
+  // The limit on feedback counts per client behind nginx, not for all of
+  // them at once (each instance keeps its own count).
+  const auto feedbackStatus = [&](const char* from) {
+    const auto answer =
+        RawExchange(nginx.Port(),
+                    "GET http://" + kSearchHost +
+                        "/mp3/email/feedback.cgi?fb=hi HTTP/1.1\r\nHost: " + kSearchHost +
+                        "\r\nConnection: close\r\n\r\n",
+                    from);
+    return answer.substr(0, answer.find("\r\n"));
+  };
+  int accepted = 0;
+  while (accepted < 40 && feedbackStatus("127.0.0.2") == "HTTP/1.1 200 OK") ++accepted;
+  EXPECT_GE(accepted, 10);
+  EXPECT_LT(accepted, 40);
+  EXPECT_EQ(feedbackStatus("127.0.0.3"), "HTTP/1.1 200 OK") << accepted;
 
   // One instance goes away while searches keep coming: nginx retries what
   // the stopped instance did not answer on the other one, and no search

@@ -29,8 +29,15 @@ class Socket {
 
 }  // namespace
 
-std::string RawExchange(int port, const std::string& request) {
+std::string RawExchange(int port, const std::string& request, const char* sourceAddress) {
   Socket socket;
+  if (sourceAddress) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (inet_pton(AF_INET, sourceAddress, &source.sin_addr) != 1 ||
+        bind(socket.Fd(), reinterpret_cast<sockaddr*>(&source), sizeof source) != 0)
+      throw std::runtime_error(std::string("cannot connect from ") + sourceAddress);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));

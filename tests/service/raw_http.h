@@ -10,7 +10,9 @@ int ConnectLoopback(int port);
 // service sends back until it closes the connection. For request lines no
 // HTTP client library would write (no port, upper-case host) and for seeing
 // that nothing at all comes back.
-std::string RawExchange(int port, const std::string& request);
+// sourceAddress, when given, is the loopback address the connection comes
+// from (127.0.0.2, ...), as if from another client.
+std::string RawExchange(int port, const std::string& request, const char* sourceAddress = nullptr);
 
 // "GET <target> HTTP/1.1" with Connection: close; returns the status code
 // from the answer, or 0 when no status line came back.
