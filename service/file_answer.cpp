@@ -56,14 +56,14 @@ std::optional<std::time_t> ParseHttpDate(std::string_view text) {
 }
 
 RangeDecision DecideRange(std::string_view rangeHeader, std::uint64_t size) {
-  auto spec = Trim(rangeHeader);
-  if (!spec.starts_with("bytes=")) return {};
-  spec = Trim(spec.substr(6));
-  if (spec.find(',') != std::string_view::npos) return {};
-  const auto dash = spec.find('-');
+  auto ranges = Trim(rangeHeader);
+  if (!ranges.starts_with("bytes=")) return {};
+  ranges = Trim(ranges.substr(6));
+  if (ranges.find(',') != std::string_view::npos) return {};
+  const auto dash = ranges.find('-');
   if (dash == std::string_view::npos) return {};
-  const auto firstText = Trim(spec.substr(0, dash));
-  const auto lastText = Trim(spec.substr(dash + 1));
+  const auto firstText = Trim(ranges.substr(0, dash));
+  const auto lastText = Trim(ranges.substr(dash + 1));
   const RangeDecision unsatisfiable{RangeOutcome::Unsatisfiable, {}};
 
   if (firstText.empty()) {  // the last N bytes

@@ -4,15 +4,21 @@
 
 namespace win {
 
-std::wstring WideFromAnsi(std::string_view text) {
+namespace {
+
+std::wstring Widen(UINT codePage, std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  const int length = MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
   return wide;
 }
+
+}  // namespace
+
+std::wstring WideFromAnsi(std::string_view text) { return Widen(CP_ACP, text); }
 
 std::string AnsiFromWide(std::wstring_view text) {
   if (text.empty()) return {};
@@ -25,13 +31,8 @@ std::string AnsiFromWide(std::wstring_view text) {
 }
 
 std::string AnsiFromUtf8(std::string text) {
-  if (GetACP() == CP_UTF8 || text.empty()) return text;
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  if (length <= 0) return {};
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
-  return AnsiFromWide(wide);
+  if (GetACP() == CP_UTF8) return text;
+  return AnsiFromWide(Widen(CP_UTF8, text));
 }
 
 }  // namespace win

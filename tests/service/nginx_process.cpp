@@ -1,5 +1,6 @@
 #include "nginx_process.h"
 
+#include "free_port.h"
 #include "raw_http.h"
 
 #include <chrono>
@@ -21,21 +22,6 @@ namespace {
 
 const char* const kNginx = "/usr/sbin/nginx";
 
-// A port the kernel just handed out and nobody holds; nginx may still lose
-// it to someone else before it binds, so the caller tries again then.
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-  if (fd >= 0) close(fd);
-  if (!ok) throw std::runtime_error("no free loopback port");
-  return ntohs(address.sin_port);
-}
-
 bool Accepts(int port) {
   const int fd = ConnectLoopback(port);
   if (fd >= 0) close(fd);
@@ -56,7 +42,7 @@ NginxProcess::NginxProcess(const fs::path& root, int workerConnections) {
 NginxProcess::~NginxProcess() { Stop(); }
 
 bool NginxProcess::Start(const fs::path& root, int workerConnections) {
-  m_port = FreePort();
+  m_port = FreeLoopbackPort();
   const auto dir = m_dir.Path();
   fs::create_directories(dir / "temp");
   {

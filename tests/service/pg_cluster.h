@@ -1,14 +1,12 @@
 #pragma once
 
+#include "free_port.h"
 #include "service_process.h"
 
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
-
-// A free TCP port on 127.0.0.1 at the time of asking.
-int FreeLoopbackPort();
 
 // Runs a program and waits for it; as the unprivileged user `nobody` when
 // asUnprivileged. Throws with its output when it fails.
