@@ -52,7 +52,7 @@ std::string UsageText() {
   return "usage: tunevolt-service [--bind ADDR] [--port N] [--port-file FILE]\n"
          "                        [--service-host H] [--home-host H] [--control] [--log FILE]\n"
          "                        [--access-log FILE] [--files-host H | --files-base-url URL]\n"
-         "                        [--trusted-proxy ADDR[,ADDR...]]\n"
+         "                        [--trusted-proxy ADDR[,ADDR...]] [--search-cache-mb N]\n"
          "                        [--library DIR --db DB [--follow-symlinks] | --db PGURI]\n"
          "       tunevolt-service index --library DIR --db DB [--follow-symlinks]\n"
          "  --bind ADDR        address to listen on (default 127.0.0.1)\n"
@@ -78,6 +78,8 @@ std::string UsageText() {
          "                     (http://...): answers point there, no file is served here\n"
          "  --trusted-proxy A  load balancers (A, or A,B,...) whose X-Forwarded-For\n"
          "                     names the client, for the per-client limits\n"
+         "  --search-cache-mb N  memory for recent search answers (default 32; 0: none),\n"
+         "                     each given again for up to 5 s without asking the index\n"
          "  --follow-symlinks  also index and serve files whose real location is\n"
          "                     outside the library folder\n"
          "SIGHUP reopens the access log and brings the index up to date.\n"
@@ -90,6 +92,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   std::string homeHost = TUNEVOLT_HOME_HOST;
   std::string portText = "0";
   std::string trustedProxies;
+  std::string searchCacheText = std::to_string(options.searchCacheMegabytes);
   const std::map<std::string, std::string*> withValue{
       {"--bind", &options.bindAddress},
       {"--port", &portText},
@@ -103,6 +106,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       {"--db", &options.libraryDb},
       {"--files-base-url", &options.filesBaseUrl},
       {"--trusted-proxy", &trustedProxies},
+      {"--search-cache-mb", &searchCacheText},
   };
   const bool indexCommand = !args.empty() && args.front() == "index";
   std::set<std::string> given;
@@ -133,6 +137,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const auto port = ParseNumber<int>(portText, 0, 65535);
   if (!port) return UsageError("--port needs a number from 0 to 65535, not '" + portText + "'");
   options.port = *port;
+  const auto searchCache = ParseNumber<int>(searchCacheText, 0, 65536);
+  if (!searchCache)
+    return UsageError("--search-cache-mb needs a number from 0 to 65536, not '" + searchCacheText +
+                      "'");
+  options.searchCacheMegabytes = *searchCache;
   if (serviceHost.empty() || homeHost.empty()) return UsageError("host names cannot be empty");
   options.serviceHost = NormalizeAuthority(serviceHost);
   options.homeHost = NormalizeAuthority(homeHost);

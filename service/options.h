@@ -30,6 +30,8 @@ struct Options {
   // Load balancers whose X-Forwarded-For names the client, for the limit
   // on invitations and feedback per client.
   std::vector<std::string> trustedProxies;
+  // Memory for recent search answers, in megabytes; 0: none kept.
+  int searchCacheMegabytes = 32;
   // Index and serve files whose real location is outside libraryDir.
   bool followSymlinks = false;
 };

@@ -50,7 +50,8 @@ std::unique_ptr<Library> OpenLibrary(const Options& options) {
   const auto filesUrl =
       options.filesBaseUrl.empty() ? "http://" + options.filesHost + "/" : options.filesBaseUrl;
   return std::make_unique<Library>(
-      LibraryOptions{options.libraryDir, options.libraryDb, filesUrl, options.followSymlinks});
+      LibraryOptions{options.libraryDir, options.libraryDb, filesUrl, options.followSymlinks,
+                     static_cast<std::size_t>(options.searchCacheMegabytes) << 20});
 }
 
 HttpServerLimits LimitsFor(const Options& options) {

@@ -55,7 +55,8 @@ Library::Library(const LibraryOptions& options)
       m_realFolder(options.folder.empty() ? fs::path() : CheckLibraryFolder(options.folder)),
       m_followSymlinks(options.followSymlinks),
       m_index(OpenLibraryIndex(options.database)),
-      m_filesUrl(options.filesUrl) {
+      m_filesUrl(options.filesUrl),
+      m_searchCache(options.searchCacheBytes, kSearchCacheTimeToLive) {
   if (HasFolder()) m_indexReport = UpdateIndex(*m_index, m_folder, m_followSymlinks);
 }
 
@@ -67,13 +68,21 @@ IndexReport Library::LastIndexReport() const {
 IndexReport Library::Rescan() {
   if (!HasFolder()) return LastIndexReport();
   auto report = UpdateIndex(*m_index, m_folder, m_followSymlinks);
+  // Searches from here on see the new index; so must their answers.
+  m_searchCache.Clear();
   std::lock_guard lock(m_reportMutex);
   m_indexReport = report;
   return report;
 }
 
 std::string Library::AnswerSearch(std::string_view rawQuery) {
-  return FormatSearchAnswer(m_index->Search(Parameter(rawQuery, "q"), kMaxResults), m_filesUrl);
+  const std::string query = Parameter(rawQuery, "q");
+  const auto now = SearchCache::Clock::now();
+  if (auto kept = m_searchCache.Find(query, now)) return std::move(*kept);
+  const auto generation = m_searchCache.Generation();
+  std::string answer = FormatSearchAnswer(m_index->Search(query, kMaxResults), m_filesUrl);
+  m_searchCache.Keep(query, answer, generation, now);
+  return answer;
 }
 
 std::optional<Track> Library::FindTrack(const std::string& path) const {

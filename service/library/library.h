@@ -2,7 +2,9 @@
 
 #include "indexer.h"
 #include "library_index.h"
+#include "search_cache.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,8 @@ struct LibraryOptions {
   std::string database;         // SQLite file or PostgreSQL URI, see OpenLibraryIndex
   std::string filesUrl;         // "http://files-host/": where the folder is served
   bool followSymlinks = false;  // see UpdateIndex
+  // Room for recent answers (SearchCache); 0 asks the index every time.
+  std::size_t searchCacheBytes = 0;
 };
 
 // The library mode of the service: a folder of MP3 files searched through
@@ -62,6 +66,9 @@ class Library {
   static constexpr std::size_t kMaxNameBytes = 200;
   static constexpr std::size_t kMaxEmailBytes = 254;  // the longest address there is
   static constexpr std::size_t kMaxFeedbackBytes = 4000;
+  // How long an answer is given again without asking the index: what an
+  // update by the index command may take to show here.
+  static constexpr std::chrono::seconds kSearchCacheTimeToLive{5};
 
  private:
   std::filesystem::path m_folder;
@@ -69,6 +76,7 @@ class Library {
   bool m_followSymlinks;
   std::unique_ptr<LibraryIndex> m_index;
   std::string m_filesUrl;
+  SearchCache m_searchCache;
   mutable std::mutex m_reportMutex;
   IndexReport m_indexReport;
 };

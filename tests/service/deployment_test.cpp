@@ -287,7 +287,7 @@ TEST_F(DeploymentTest, NginxBalancesTwoInstancesOnPostgresAndServesTheFiles) {
 namespace {
 
 // The shared database restarts under a serving instance: while it is down
-// a search is answered 503 (the instance lives on), and once it is back
+// a new search is answered 503 (the instance lives on), and once it is back
 // searches and feedback work again, without restarting the instance.
 TEST_F(DeploymentTest, AnInstanceOutlivesADatabaseRestart) {
   PgCluster cluster;
@@ -303,7 +303,8 @@ TEST_F(DeploymentTest, AnInstanceOutlivesADatabaseRestart) {
   ASSERT_EQ(ParseSearchAnswer(before).rows.size(), 2u) << before;
 
   cluster.Stop();
-  EXPECT_EQ(status(SearchUrl("blue")), 503);
+  // A search not asked before (a recent answer is given again from memory).
+  EXPECT_EQ(status(SearchUrl("green")), 503);
   EXPECT_EQ(status("http://" + kSearchHost + "/mp3/email/feedback.cgi?fb=lost"), 503);
 
   cluster.Start();

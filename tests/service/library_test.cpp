@@ -303,6 +303,20 @@ TEST_P(LibraryTest, IndexFollowsTheFolderBetweenStarts) {
   EXPECT_EQ(UrlsIn(Search(library, "down")), std::set<std::string>{});
 }
 
+// With answers kept for a while, a search after an update of this
+// process's own still sees the update at once, and the same search
+// answers the same in between.
+TEST_P(LibraryTest, KeptAnswersFollowAnUpdateAtOnce) {
+  Library library({Music(), m_database, kFilesUrl, false, 1 << 20});
+  const auto before = Search(library, "green");
+  EXPECT_EQ(UrlsIn(before), std::set<std::string>{});
+  EXPECT_EQ(Search(library, "green"), before);
+
+  WriteMp3(Music() / "new/Green Field.mp3", {"Green Field", "Fresh", "Newcomers", 2020});
+  library.Rescan();
+  EXPECT_EQ(UrlsIn(Search(library, "green")), std::set<std::string>{"new/Green%20Field.mp3"});
+}
+
 // Searches do not wait for an update, and see the index as it was until
 // the update is committed.
 TEST_P(LibraryTest, SearchesGoOnDuringAnUpdate) {

@@ -14,12 +14,14 @@ TEST(Options, DefaultsWhenNothingIsGiven) {
   EXPECT_FALSE(parsed.options->control);
   EXPECT_TRUE(parsed.options->portFile.empty());
   EXPECT_TRUE(parsed.options->logFile.empty());
+  EXPECT_EQ(parsed.options->searchCacheMegabytes, 32);
 }
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
-  const auto parsed = ParseCommandLine({"--bind", "0.0.0.0", "--port=8081", "--port-file", "/tmp/p",
-                                        "--service-host=Search.Example:80", "--home-host",
-                                        "home.example:81", "--control", "--log=/tmp/l"});
+  const auto parsed =
+      ParseCommandLine({"--bind", "0.0.0.0", "--port=8081", "--port-file", "/tmp/p",
+                        "--service-host=Search.Example:80", "--home-host", "home.example:81",
+                        "--control", "--log=/tmp/l", "--search-cache-mb=0"});
   ASSERT_TRUE(parsed.options) << parsed.message;
   EXPECT_EQ(parsed.options->bindAddress, "0.0.0.0");
   EXPECT_EQ(parsed.options->port, 8081);
@@ -28,6 +30,7 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(parsed.options->homeHost, "home.example:81");
   EXPECT_TRUE(parsed.options->control);
   EXPECT_EQ(parsed.options->logFile, "/tmp/l");
+  EXPECT_EQ(parsed.options->searchCacheMegabytes, 0);
 }
 
 TEST(Options, UsageErrorsNameTheCulprit) {
@@ -35,11 +38,17 @@ TEST(Options, UsageErrorsNameTheCulprit) {
     std::vector<std::string> args;
     const char* named;
   } cases[] = {
-      {{"--verbose"}, "--verbose"},   {{"--control=yes"}, "--control=yes"},
-      {{"-p", "80"}, "-p"},           {{"--port"}, "--port"},
-      {{"--port", "65536"}, "65536"}, {{"--port", "-1"}, "-1"},
-      {{"--port="}, "--port"},        {{"--port", "80x"}, "80x"},
+      {{"--verbose"}, "--verbose"},
+      {{"--control=yes"}, "--control=yes"},
+      {{"-p", "80"}, "-p"},
+      {{"--port"}, "--port"},
+      {{"--port", "65536"}, "65536"},
+      {{"--port", "-1"}, "-1"},
+      {{"--port="}, "--port"},
+      {{"--port", "80x"}, "80x"},
       {{"--service-host="}, "host"},
+      {{"--search-cache-mb", "65537"}, "65537"},
+      {{"--search-cache-mb", "lots"}, "lots"},
   };
   for (const auto& c : cases) {
     const auto parsed = ParseCommandLine(c.args);
