@@ -16,7 +16,6 @@
 #include "download/partial_download_file.h"
 #include "download/progress_pacer.h"
 #include "download/transfer_policy.h"
-#include "net/body_reader.h"
 #include "net/http_headers.h"
 #include "net/http_request.h"
 #include "net/internet_error_text.h"
@@ -125,6 +124,10 @@ Attempt RetryAfterFailure(RetryReason reason, Outcome outcome,
   return {Attempt::Kind::Retry, std::move(outcome), reason, retryAfter};
 }
 
+// A read that waited out the receive timeout: Windows' Internet library
+// says so in its own words, Wine's passes on the socket's (WSAETIMEDOUT).
+bool IsTimeout(DWORD error) { return error == ERROR_INTERNET_TIMEOUT || error == WSAETIMEDOUT; }
+
 // Failures of the connection itself that the network may heal; the rest
 // (a refused name, a URL the platform will not take) say something about
 // the address.
@@ -138,7 +141,7 @@ bool IsTransientNetworkError(DWORD error) {
     case ERROR_HTTP_INVALID_SERVER_RESPONSE:
       return true;
     default:
-      return false;
+      return IsTimeout(error);
   }
 }
 
@@ -171,13 +174,16 @@ Attempt TryOnce(TransferContext& transfer) {
   // The file goes to the download folder, not the Internet cache, and comes
   // from the server, not from there.
   HttpGet http(kUserAgent, INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD);
+  // The stall is timed here; the platform's own timeout only ends what a
+  // cancel left behind on its threads.
   http.SetReceiveTimeout(static_cast<DWORD>(transfer.timings.stall.count()));
+  http.SetCancelEvent(transfer.cancel.Handle());
   if (!http.Send(transfer.url, headers)) {
+    if (transfer.cancel.IsSet()) return EndedWith(Ended(Outcome::Kind::Cancelled));
     const Outcome failed = Ended(Outcome::Kind::NetworkError, http.Error());
     if (IsTransientNetworkError(http.Error()))
-      return RetryAfterFailure(http.Error() == ERROR_INTERNET_TIMEOUT ? RetryReason::Stalled
-                                                                      : RetryReason::ConnectionLost,
-                               failed);
+      return RetryAfterFailure(
+          IsTimeout(http.Error()) ? RetryReason::Stalled : RetryReason::ConnectionLost, failed);
     return EndedWith(failed);
   }
 
@@ -213,32 +219,61 @@ Attempt TryOnce(TransferContext& transfer) {
   }
   if (file.Size() > 0) transfer.report.Progress(file.Size(), total);
 
-  BodyReader reader(http.Request());
   std::uint64_t held = file.Size();
   ProgressPacer pacer(Clock::now());
   pacer.Reported(held, Clock::now());
   auto lastByte = Clock::now();
   auto lastCancelCheck = lastByte;
   DWORD readError = 0;
-  for (;;) {
-    const std::optional<std::string_view> piece = reader.Next();
-    if (!piece) {
-      readError = GetLastError();
-      break;
+  for (bool reading = true; reading;) {
+    const auto quiet =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte);
+    std::string_view piece;
+    // Bytes not yet shown are shown once the link has been quiet for a
+    // moment, so a window never lags what is on disk for long.
+    const bool unreported = pacer.HasUnreported(held);
+    const auto wait = unreported ? std::min(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                ProgressPacer::kInterval),
+                                            transfer.timings.stall - quiet)
+                                 : transfer.timings.stall - quiet;
+    const HttpGet::Read read = quiet >= transfer.timings.stall
+                                   ? HttpGet::Read::Quiet
+                                   : http.ReadSome(static_cast<DWORD>(wait.count()), piece);
+    if (read == HttpGet::Read::Quiet && unreported && quiet + wait < transfer.timings.stall) {
+      transfer.report.Progress(held, total);
+      pacer.Reported(held, Clock::now());
+      continue;
+    }
+    switch (read) {
+      case HttpGet::Read::Bytes:
+        break;
+      case HttpGet::Read::End:
+        reading = false;
+        continue;
+      case HttpGet::Read::Failed:
+        readError = http.Error();
+        reading = false;
+        continue;
+      case HttpGet::Read::Quiet:
+        readError = ERROR_INTERNET_TIMEOUT;
+        reading = false;
+        continue;
+      case HttpGet::Read::Cancelled:
+        return EndedWith(Ended(Outcome::Kind::Cancelled));
     }
     const auto now = Clock::now();
-    if (piece->empty()) break;
     lastByte = now;
-    if (!file.Write(piece->data(), static_cast<DWORD>(piece->size())))
+    if (!file.Write(piece.data(), static_cast<DWORD>(piece.size())))
       return EndedWith(WithLastError(Outcome::Kind::FileError));
-    held += piece->size();
+    held += piece.size();
 
     if (pacer.IsDue(held, total, now)) {
       transfer.report.Progress(held, total);
       pacer.Reported(held, now);
     }
-    // Looking at the event costs a system call: a few times a second is as
-    // prompt as a person can tell.
+    // While bytes keep coming no wait sees the event: looking at it costs a
+    // system call, and a few times a second is as prompt as a person can
+    // tell.
     if (now - lastCancelCheck >= kCancelCheckInterval) {
       lastCancelCheck = now;
       if (transfer.cancel.IsSet()) return EndedWith(Ended(Outcome::Kind::Cancelled));
@@ -253,9 +288,8 @@ Attempt TryOnce(TransferContext& transfer) {
     return EndedWith(Ended(Outcome::Kind::Complete));
   // A body without a length that broke off cannot be told from one that
   // ended, but for the error.
-  const bool stalled = readError == ERROR_INTERNET_TIMEOUT ||
-                       Clock::now() - lastByte >= transfer.timings.stall * 9 / 10;
-  if (stalled) return RetryAfterFailure(RetryReason::Stalled, Ended(Outcome::Kind::Stalled));
+  if (IsTimeout(readError))
+    return RetryAfterFailure(RetryReason::Stalled, Ended(Outcome::Kind::Stalled));
   return RetryAfterFailure(RetryReason::ConnectionLost, CutShort(readError, file.Size(), total));
 }
 

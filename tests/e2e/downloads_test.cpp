@@ -277,16 +277,16 @@ TEST_F(DownloadsTest, DownloadingAgainAfterClosingContinuesThePartialFile) {
   // The first answer stops at 5 MB and stays open.
   service_.StallAfter(kFilesHost, "/e2e/large.mp3", 5'000'000, 1);
   HWND window = DownloadByDoubleClick(UrlOf("/e2e/large.mp3"));
-  // The last read before the stall may hold back what it had taken in.
+  // Every byte that came is on disk, none held back by the stalled read.
   ASSERT_TRUE(WaitFor(
       [&] {
         for (const std::string& name : NamesIn(Folder()))
           if (name.find(".part") != std::string::npos &&
-              name.find(".resume") == std::string::npos && SizeOf(FolderPath(name)) > 4'900'000)
+              name.find(".resume") == std::string::npos && SizeOf(FolderPath(name)) == 5'000'000)
             return true;
         return false;
       },
-      "nearly 5 MB on disk"));
+      "5 MB on disk"));
 
   Post(main_.window, WM_SYSCOMMAND, SC_CLOSE);
   HWND prompt = WaitForDialog(App().Id(), "Please tell your friends!");
@@ -295,14 +295,15 @@ TEST_F(DownloadsTest, DownloadingAgainAfterClosingContinuesThePartialFile) {
   const std::set<std::string> left = NamesIn(Folder());
   ASSERT_EQ(left.size(), 2u) << "the partial file and what it holds";
   const std::string held = ReadFileBytes(FolderPath(*left.begin()));
-  EXPECT_GT(held.size(), 4'900'000u);
+  EXPECT_EQ(held.size(), 5'000'000u);
   EXPECT_TRUE(held == bytes.substr(0, held.size()));
 
   StartProgram();
   window = DownloadByDoubleClick(UrlOf("/e2e/large.mp3"));
   WaitForOutcome(window, kDoneText);
 
-  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)), "20000k of 20000k bytes transfered.");
+  EXPECT_EQ(TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)),
+            "20000k of 20000k bytes transfered.");
   EXPECT_EQ(NamesIn(Folder()), std::set<std::string>{"large.mp3"});
   EXPECT_TRUE(ReadFileBytes(FolderPath("large.mp3")) == bytes) << "the saved file differs";
   const std::vector<LogEntry> requests = service_.LogFor(UrlOf("/e2e/large.mp3"));
@@ -343,14 +344,15 @@ TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
   const auto waiting = [&] {
     int count = 0;
     for (HWND window : windows)
-      if (IsWindow(window) &&
-          TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)) == "Waiting for another download to finish...")
+      if (IsWindow(window) && TextOf(ChildById(window, IDC_DOWNLOAD_PROGRESS_TEXT)) ==
+                                  "Waiting for another download to finish...")
         ++count;
     return count;
   };
   EXPECT_EQ(waiting(), 6);
   for (size_t n = 4; n < windows.size(); ++n)
-    EXPECT_EQ(TextOf(ChildById(windows[n], IDC_DOWNLOAD_SOURCE)), "") << "window " << n + 1 << " started";
+    EXPECT_EQ(TextOf(ChildById(windows[n], IDC_DOWNLOAD_SOURCE)), "")
+        << "window " << n + 1 << " started";
 
   // The last one is cancelled while it waits: its window goes at once.
   Click(ChildById(windows.back(), kButton));

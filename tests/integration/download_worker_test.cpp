@@ -294,8 +294,6 @@ TEST_F(DownloadWorkerTest, FaultTableRetriesResumesOrFailsAtOnce) {
     std::size_t size;  // of the file served; none for 0
     std::function<void(ServiceControl&)> arrange;
     std::function<void(ServiceControl&)> duringFirstWait;
-    // One per GET. "~" after "=": a stalled read may lose what it had
-    // taken in, so the range starts up to 64 KiB before the number.
     std::vector<std::string> ranges;
     std::string failure;   // empty: the download completes
     bool changed = false;  // with the file's new version
@@ -335,7 +333,7 @@ TEST_F(DownloadWorkerTest, FaultTableRetriesResumesOrFailsAtOnce) {
        20 * kMb,
        [&](ServiceControl& service) { service.StallAfter(kHost, path, 5 * kMb, 1); },
        {},
-       {"", "bytes=~5000000-"},
+       {"", "bytes=5000000-"},
        ""},
       {"changed after the first attempt",
        20 * kMb,
@@ -384,14 +382,7 @@ TEST_F(DownloadWorkerTest, FaultTableRetriesResumesOrFailsAtOnce) {
     ASSERT_EQ(requests.size(), c.ranges.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
       const std::string& range = requests[i].range;
-      const std::string& expected = c.ranges[i];
-      if (expected.find('~') == std::string::npos) {
-        EXPECT_EQ(range, expected);
-      } else {
-        const std::uint64_t limit = std::stoull(expected.substr(expected.find('~') + 1));
-        const std::uint64_t start = std::stoull(range.substr(range.find('=') + 1));
-        EXPECT_TRUE(range.back() == '-' && start <= limit && start + 65536 > limit) << range;
-      }
+      EXPECT_EQ(range, c.ranges[i]);
       if (!range.empty()) {
         EXPECT_EQ(requests[i].ifRange.front(), '"') << "not the ETag";
       }
@@ -458,9 +449,49 @@ TEST_F(DownloadWorkerTest, CancelDuringARetryWaitEndsItAtOnceAndLeavesNoFile) {
   EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
 }
 
+// The server stops sending and keeps the connection open; the user cancels
+// while the worker waits for the next byte. The worker ends at once, not
+// when the stall is up, and leaves nothing behind.
+TEST_F(DownloadWorkerTest, CancelDuringAStallEndsAtOnceAndLeavesNoFile) {
+  constexpr std::size_t kSent = 300'000;
+  files_.PutFile(kHost, "/stuck.mp3", TestFileBytes(1'000'000));
+  service_.StallAfter(kHost, "/stuck.mp3", kSent, 0);
+  TransferTimings timings = ShortTimings();
+  // Far beyond the test's limit, so that only the cancel can end the wait.
+  timings.stall = std::chrono::seconds(20);
+
+  std::thread canceller;
+  std::chrono::steady_clock::time_point cancelledAt;
+  const Outcome outcome = Download(
+      UrlOf("/stuck.mp3"),
+      [&](const Report& report, CancelEvent& cancel) {
+        // The window hears of every byte that came while the link is quiet;
+        // the cancel comes a little later, from the user's thread.
+        if (report.message != WM_DOWNLOAD_PROGRESS || report.bytes != kSent || canceller.joinable())
+          return;
+        canceller = std::thread([&cancel, &cancelledAt] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          cancelledAt = std::chrono::steady_clock::now();
+          cancel.Set();
+        });
+      },
+      timings);
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_TRUE(canceller.joinable()) << "the bytes before the stall were never all shown";
+  canceller.join();
+
+  EXPECT_LT(ended - cancelledAt, std::chrono::seconds(1));
+  EXPECT_TRUE(outcome.boxes.empty()) << outcome.boxes.front();
+  ASSERT_FALSE(outcome.reports.empty());
+  EXPECT_FALSE(IsFinal(outcome.reports.back())) << "a cancelled download reports no outcome";
+  EXPECT_EQ(FileRequests().size(), 1u);
+  EXPECT_TRUE(FolderContents().empty()) << Names(FolderContents()).front();
+}
+
 TEST_F(DownloadWorkerTest, StalledTransferIsTriedAgainAndFailsWhenItNeverMoves) {
-  files_.PutFile(kHost, "/stalled.mp3", TestFileBytes(100'000));
-  // The headers at once, then nothing for far longer than the stall.
+  files_.PutFile(kHost, "/stalled.mp3", TestFileBytes(200'000));
+  // Each request gets one step at once, then nothing for far longer than
+  // the stall: the retry moves on by a step and stalls again.
   files_.Trickle(kHost, "/stalled.mp3", 50'000, 20'000);
   TransferTimings timings = ShortTimings();
   timings.stall = std::chrono::milliseconds(500);
@@ -769,9 +800,9 @@ TEST_F(DownloadFromPeerTest, BrokenTransfersContinueFromTheBytesHeld) {
     for (std::size_t i = 0; i < c.cutNear.size(); ++i) {
       const peer::LogEntry& entry = requests[i + 1];
       EXPECT_EQ(entry.range, "bytes=" + std::to_string(held[i]) + "-");
-      // The relay counts the answer's headers too, and a read cut short by a
-      // stall may lose what it had taken in: a little less came.
-      EXPECT_GT(held[i], c.cutNear[i] - 70'000);
+      // The relay counts the answer's headers too: a little less came. A
+      // read that a stall cut short keeps what it had taken in.
+      EXPECT_GT(held[i], c.cutNear[i] - 2'000);
       EXPECT_LE(held[i], c.cutNear[i]);
       EXPECT_EQ(entry.ifRange.front(), '"') << "not the ETag: " << entry.ifRange;
     }
