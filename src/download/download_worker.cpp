@@ -26,6 +26,10 @@ namespace {
 
 constexpr char kUserAgent[] = "MP";
 constexpr auto kCancelCheckInterval = std::chrono::milliseconds(20);
+// Bytes that came while a report was not yet due are shown once the link
+// has been quiet this long: on a slow link that keeps the reports close to
+// the pacer's interval instead of up to twice it apart.
+constexpr auto kQuietReportDelay = std::chrono::milliseconds(50);
 constexpr int kMaxStartOvers = 2;
 
 // The worker's side of the messages in download_messages.h.
@@ -232,9 +236,8 @@ Attempt TryOnce(TransferContext& transfer) {
     // Bytes not yet shown are shown once the link has been quiet for a
     // moment, so a window never lags what is on disk for long.
     const bool unreported = pacer.HasUnreported(held);
-    const auto wait = unreported ? std::min(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                ProgressPacer::kInterval),
-                                            transfer.timings.stall - quiet)
+    const auto wait = unreported ? std::min<std::chrono::milliseconds>(
+                                       kQuietReportDelay, transfer.timings.stall - quiet)
                                  : transfer.timings.stall - quiet;
     const HttpGet::Read read = quiet >= transfer.timings.stall
                                    ? HttpGet::Read::Quiet
