@@ -51,10 +51,10 @@ struct Body {
   std::size_t size = 0;
   // Appends up to length bytes from offset to out; false when they cannot be read.
   std::function<bool(std::size_t offset, std::size_t length, std::string& out)> read;
-  // Held until the answer's last byte is sent or the answer is given up: it
-  // counts as open till then. Let go at the last byte rather than when the
-  // connection's thread gets round to it, so a client that starts its next
-  // download on the last byte is not counted twice.
+  // Held until the answer's last piece is handed to the connection or the
+  // answer is given up: it counts as open till then. Let go as the last
+  // piece goes out, not after: the client may read it, finish, and start its
+  // next download before this thread runs again, and would be counted twice.
   std::shared_ptr<OpenAnswer> open;
 };
 
@@ -110,9 +110,9 @@ std::optional<OpenFile> OpenLibraryFile(const Library& library, const std::strin
 // client failed.
 bool SendPiece(const Body& body, std::size_t offset, std::size_t length, httplib::DataSink& sink) {
   std::string piece;
-  if (!body.read(offset, length, piece) || !sink.write(piece.data(), piece.size())) return false;
+  if (!body.read(offset, length, piece)) return false;
   if (offset + length >= body.size && body.open) body.open->Release();
-  return true;
+  return sink.write(piece.data(), piece.size());
 }
 
 void ServeWhole(Body body, httplib::Response& res) {
