@@ -223,12 +223,24 @@ void ServiceControl::ChangeAfter(std::string_view host, std::string_view path, i
        newBytes);
 }
 
-int ServiceControl::MaxOpenFileConnections() const {
-  // "most N\nnow M\n"
-  const std::string text = Call("GET", "/control/file-connections");
-  if (text.compare(0, 5, "most ") != 0)
+namespace {
+
+// "most N\nnow M\n"
+int FileConnectionCount(const std::string& text, std::string_view name) {
+  const auto at = text.find(std::string(name) + " ");
+  if (text.compare(0, 5, "most ") != 0 || at == std::string::npos)
     throw DriverError("unexpected file connection counts: '" + text + "'");
-  return std::atoi(text.c_str() + 5);
+  return std::atoi(text.c_str() + at + name.size() + 1);
+}
+
+}  // namespace
+
+int ServiceControl::MaxOpenFileConnections() const {
+  return FileConnectionCount(Call("GET", "/control/file-connections"), "most");
+}
+
+int ServiceControl::OpenFileConnections() const {
+  return FileConnectionCount(Call("GET", "/control/file-connections"), "now");
 }
 
 void ServiceControl::FailWithStatusFor(std::string_view host, std::string_view path, int status,

@@ -67,6 +67,8 @@ class ServiceControl {
   // The most answers of the file hosts that were open at once since the
   // service started or was last reset.
   int MaxOpenFileConnections() const;
+  // The answers of the file hosts open now.
+  int OpenFileConnections() const;
   // Like FailWithStatus, for the next `attempts` GETs only.
   void FailWithStatusFor(std::string_view host, std::string_view path, int status, int attempts);
 

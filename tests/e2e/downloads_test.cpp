@@ -9,6 +9,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <iostream>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -316,6 +317,13 @@ TEST_F(DownloadsTest, DownloadingAgainAfterClosingContinuesThePartialFile) {
 // Ten downloads at once: four run, the others wait in their windows and
 // start in turn; one cancelled while it waits never reaches the server.
 TEST_F(DownloadsTest, BeyondFourAtOnceDownloadsWaitTheirTurn) {
+  // Answers of earlier tests the service has not yet seen end would count
+  // as this program's: counting starts once they have.
+  const int before = service_.OpenFileConnections();
+  if (before > 0) std::cout << before << " file answers of earlier tests still open\n";
+  ASSERT_TRUE(WaitFor([&] { return service_.OpenFileConnections() == 0; },
+                      "earlier answers to end (" + std::to_string(before) + " open)"));
+  service_.Reset();
   std::vector<std::string> urls;
   for (int n = 0; n < 10; ++n) {
     const std::string path = "/e2e/queued" + std::to_string(n) + ".mp3";
