@@ -30,6 +30,8 @@ constexpr std::size_t kStep = 64 * 1024;
 // Longer than any client waits for bytes that do not come; a stalled
 // answer ends sooner when the client hangs up or the service stops.
 constexpr auto kMaxStall = std::chrono::minutes(10);
+// How often a waiting answer looks whether the service is stopping.
+constexpr auto kStoppingCheck = std::chrono::milliseconds(100);
 
 // One answer's place in the count of open file answers.
 class OpenAnswer {
@@ -138,32 +140,53 @@ void ServeWithoutLength(Body body, httplib::Response& res) {
       });
 }
 
-void ServeTrickling(Body body, std::size_t step, int intervalMs, httplib::Response& res) {
+// Waits `duration` while the client stays connected: false as soon as it
+// hangs up or the service stops, so an answer that is waiting ends with its
+// client rather than at its next write.
+bool WaitWhileConnected(const httplib::Request& req, std::chrono::milliseconds duration,
+                        const std::atomic<bool>& stopping) {
+  const int fd = ConnectionSocket(req);
+  const auto until = std::chrono::steady_clock::now() + duration;
+  for (;;) {
+    if (stopping) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return true;
+    if (fd < 0) {
+      std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(left, kStoppingCheck));
+      continue;
+    }
+    // Not POLLIN: bytes the client sends meanwhile would wake us in a loop.
+    pollfd entry{fd, POLLRDHUP, 0};
+    const auto wait =
+        static_cast<int>(std::min<std::chrono::milliseconds>(left, kStoppingCheck).count());
+    if (poll(&entry, 1, wait) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0)
+      return false;
+  }
+}
+
+// Sends nothing more while the connection stays open: returns when the
+// client hangs up, the service stops or kMaxStall has passed.
+void Stall(const httplib::Request& req, const std::atomic<bool>& stopping) {
+  WaitWhileConnected(req, kMaxStall, stopping);
+}
+
+void ServeTrickling(Body body, std::size_t step, int intervalMs, const httplib::Request& req,
+                    const std::atomic<bool>& stopping, httplib::Response& res) {
   if (body.size == 0) {
     res.set_content("", kContentType);
     return;
   }
   res.set_content_provider(
       body.size, kContentType,
-      [body, step, intervalMs](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      [body, step, intervalMs, &req, &stopping](std::size_t offset, std::size_t length,
+                                                httplib::DataSink& sink) {
         // The first step goes at once, so the client learns the length
         // and sees bytes arrive before the first pause.
-        if (offset > 0) std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
+        if (offset > 0 && !WaitWhileConnected(req, std::chrono::milliseconds(intervalMs), stopping))
+          return false;
         return SendPiece(body, offset, std::min(length, step), sink);
       });
-}
-
-// Sends nothing more while the connection stays open: returns when the
-// client hangs up, the service stops or kMaxStall has passed.
-void Stall(const httplib::Request& req, const std::atomic<bool>& stopping) {
-  const int fd = ConnectionSocket(req);
-  if (fd < 0) return;
-  const auto until = std::chrono::steady_clock::now() + kMaxStall;
-  while (!stopping && std::chrono::steady_clock::now() < until) {
-    // Not POLLIN: bytes the client sends meanwhile would wake us in a loop.
-    pollfd entry{fd, POLLRDHUP, 0};
-    if (poll(&entry, 1, 100) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) return;
-  }
 }
 
 // The body up to `cut` bytes, then `atCut` instead of the rest, and the
@@ -261,7 +284,7 @@ bool FileHost::Serve(const std::string& authority, const std::string& path,
       ServeWithoutLength(std::move(body), res);
       break;
     case FaultKind::Trickle:
-      ServeTrickling(std::move(body), fault->bytes, fault->intervalMs, res);
+      ServeTrickling(std::move(body), fault->bytes, fault->intervalMs, req, m_stopping, res);
       break;
     case FaultKind::DropAfter:
       ServeCutShort(

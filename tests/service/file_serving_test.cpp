@@ -276,8 +276,8 @@ TEST_F(FileServingTest, ChangedFileIsANewVersionAfterItsAttempts) {
   }
 }
 
-// Answers held open by a stall are counted until the client hangs up; the
-// most at once stays until a reset.
+// Answers held open by a stall or a trickle are counted until the client
+// hangs up; the most at once stays until a reset.
 TEST_F(FileServingTest, CountsTheMostFileAnswersOpenAtOnce) {
   httplib::Client client("127.0.0.1", m_service.Port());
   const auto counts = [&client] {
@@ -311,6 +311,16 @@ TEST_F(FileServingTest, CountsTheMostFileAnswersOpenAtOnce) {
   EXPECT_EQ(waitFor("most 2\nnow 0\n"), "most 2\nnow 0\n");
   Control("/control/reset");
   EXPECT_EQ(counts(), "most 0\nnow 0\n");
+
+  // A trickled answer between its steps ends with its client too, not at
+  // its next step a minute later.
+  PutFile(kFilesHost, "/t.mp3", FileBytes(10'000));
+  Control("/control/fault?host=" + kFilesHost + "&path=/t.mp3&kind=trickle&bytes=10&ms=60000");
+  open.push_back(std::make_unique<RawConnection>(m_service.Port()));
+  open.back()->Send(GetRequest("http://" + kFilesHost + "/t.mp3"));
+  EXPECT_EQ(waitFor("most 1\nnow 1\n"), "most 1\nnow 1\n");
+  open.clear();
+  EXPECT_EQ(waitFor("most 1\nnow 0\n"), "most 1\nnow 0\n");
 }
 
 // A stalled answer holds a worker only until the client or the service
