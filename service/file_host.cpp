@@ -2,6 +2,7 @@
 
 #include "connection_drop.h"
 #include "file_answer.h"
+#include "http_server.h"
 #include "indexer.h"
 #include "percent_encoding.h"
 #include "routes.h"
@@ -206,6 +207,8 @@ void ServeCutShort(Body body, std::size_t cut, std::function<void()> atCut,
       [body, sent, atCut](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         if (offset < sent)
           return SendPiece(body, offset, std::min({length, sent - offset, kStep}), sink);
+        // Cut at the first byte, the answer still begins.
+        SendAnswerHead();
         atCut();
         return false;
       });

@@ -96,6 +96,15 @@ class HttpServer::SocketStream : public httplib::Stream {
   void StartRequest() {
     m_deadline = Clock::now() + m_limits.requestDeadline;
     m_bytesSent = 0;
+    m_headHeld = false;
+    m_held.clear();
+  }
+  // Sends what is held back (see write); false when the client took none.
+  bool Flush() {
+    if (m_held.empty()) return true;
+    std::string held;
+    held.swap(m_held);
+    return Send(held.data(), held.size());
   }
   bool HasBuffered() const { return m_begin < m_end; }
   std::size_t BytesSent() const { return m_bytesSent; }
@@ -108,6 +117,9 @@ class HttpServer::SocketStream : public httplib::Stream {
   }
 
   ssize_t read(char* ptr, size_t size) override {
+    // An answer asked to wait for the rest of the request ("100 Continue")
+    // must reach the client first.
+    if (!Flush()) return -1;
     if (!HasBuffered()) {
       for (;;) {
         if (!WaitFor(m_fd, POLLIN, Until(m_deadline))) return -1;
@@ -125,17 +137,35 @@ class HttpServer::SocketStream : public httplib::Stream {
     return static_cast<ssize_t>(count);
   }
 
+  // httplib writes an answer's head on its own and then its body. The head
+  // is held back and goes out with the body's first bytes (or when the
+  // answer ends without a body), so a small answer leaves in one piece: a
+  // process that dies while answering leaves a load balancer either none of
+  // it, which it retries elsewhere, or all of it, never a head alone.
   ssize_t write(const char* ptr, size_t size) override {
+    if (!m_headHeld) {
+      m_headHeld = true;
+      m_held.assign(ptr, size);
+      return static_cast<ssize_t>(size);
+    }
+    if (!m_held.empty()) {
+      m_held.append(ptr, size);
+      return Flush() ? static_cast<ssize_t>(size) : -1;
+    }
+    return Send(ptr, size) ? static_cast<ssize_t>(size) : -1;
+  }
+
+  bool Send(const char* ptr, std::size_t size) {
     std::size_t sent = 0;
     while (sent < size) {
-      if (m_stopping || !WaitFor(m_fd, POLLOUT, m_limits.writeStall)) return -1;
+      if (m_stopping || !WaitFor(m_fd, POLLOUT, m_limits.writeStall)) return false;
       const auto n = send(m_fd, ptr + sent, size - sent, MSG_NOSIGNAL);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-      if (n <= 0) return -1;
+      if (n <= 0) return false;
       sent += static_cast<std::size_t>(n);
       m_bytesSent += static_cast<std::size_t>(n);
     }
-    return static_cast<ssize_t>(size);
+    return true;
   }
 
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -159,6 +189,8 @@ class HttpServer::SocketStream : public httplib::Stream {
   std::size_t m_begin = 0;
   std::size_t m_end = 0;
   std::size_t m_bytesSent = 0;
+  bool m_headHeld = false;  // this answer's first write (its head) came
+  std::string m_held;       // written but not yet sent
 };
 
 namespace {
@@ -169,8 +201,13 @@ struct Seen {
   bool mustClose = false;
 };
 thread_local Seen t_seen;
-
 }  // namespace
+
+thread_local HttpServer::SocketStream* HttpServer::t_answering = nullptr;
+
+void SendAnswerHead() {
+  if (HttpServer::t_answering) HttpServer::t_answering->Flush();
+}
 
 HttpServer::HttpServer(HttpServerLimits limits) : m_limits(limits) {
   set_payload_max_length(m_limits.maxBodyBytes);
@@ -409,10 +446,13 @@ void HttpServer::Serve(Connection connection) {
     const auto started = Clock::now();
     stream.StartRequest();
     t_seen = Seen{&record, false};
+    t_answering = &stream;
     bool connectionClosed = false;
-    const bool written = process_request(stream, false, connectionClosed, nullptr);
+    const bool written =
+        process_request(stream, false, connectionClosed, nullptr) && stream.Flush();
     const bool mustClose = t_seen.mustClose;
     t_seen = Seen{};
+    t_answering = nullptr;
     ++connection.served;
 
     if (!record.method.empty()) {

@@ -41,6 +41,11 @@ struct HttpServerLimits {
   int listenBacklog = 1024;
 };
 
+// The head of the answer being written on this thread, which waits for
+// the body's first bytes (see SocketStream::write), sent now: for an
+// answer that stops or breaks off before its body begins.
+void SendAnswerHead();
+
 // httplib's routing and answer writing, behind a front of our own: one
 // thread waits (epoll) on every open connection until a whole request head
 // has arrived, and only then hands the connection to one of a fixed number
@@ -73,6 +78,9 @@ class HttpServer : public httplib::Server {
  private:
   struct Connection;
   class SocketStream;
+  friend void SendAnswerHead();
+  // The connection this thread is answering on, if any.
+  static thread_local SocketStream* t_answering;
 
   void GateLoop();
   void WorkerLoop();
