@@ -52,9 +52,23 @@ class ClosingPromptTest : public TunevoltTest {
  protected:
   void Close(Way way) {
     switch (way) {
-      case Way::CloseBox:
-        ClickAt(CloseBoxPoint(main_.window));
+      case Way::CloseBox: {
+        // A real click goes to whatever is on top at that point: the window
+        // must be in front first, or the click closes nothing.
+        SetForegroundWindow(main_.window);
+        const POINT point = CloseBoxPoint(main_.window);
+        const auto hitsMain = [&] {
+          return GetForegroundWindow() == main_.window &&
+                 GetAncestor(WindowFromPoint(point), GA_ROOT) == main_.window;
+        };
+        if (!WaitFor(hitsMain, "the window in front")) {
+          HWND over = WindowFromPoint(point);
+          throw DriverError("the close box is under '" + ClassNameOf(over) + "' \"" + TextOf(over) +
+                            "\"");
+        }
+        ClickAt(point);
         break;
+      }
       case Way::WindowMenu:
         // Alt+Space opens the window menu; its Close entry answers to "c".
         Post(main_.window, WM_SYSCOMMAND, SC_KEYMENU, ' ');
