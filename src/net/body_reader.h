@@ -1,6 +1,6 @@
 #pragma once
 // Reads an HTTP body piece by piece, in reads whose size follows the link
-// (read_sizer.h). Shared by the search fetch and the downloads.
+// (read_sizer.h). The search fetch reads its answers with it.
 #include <windows.h>
 #include <wininet.h>
 
